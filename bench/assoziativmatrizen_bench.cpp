@@ -30,7 +30,9 @@ struct ByteMatrix {
     std::vector<unsigned char> cells;
     std::vector<int> sums;
     explicit ByteMatrix(int size)
-        : n(size), cells(static_cast<std::size_t>(size) * size), sums(static_cast<std::size_t>(size)) {}
+        : n(size),
+          cells(static_cast<std::size_t>(size) * size),
+          sums(static_cast<std::size_t>(size)) {}
     unsigned char* line(int i) { return &cells[static_cast<std::size_t>(i - 1) * n]; }
     void learn(const Vector& q, const Vector& a) {
         q.forEachSet(n, [&](int i) { a.forEachSet(n, [&](int j) { line(i)[j - 1] = 1; }); });
@@ -93,7 +95,9 @@ Filled& filled(int n, int k) {
     return f;
 }
 
-int bitsFor(int n) { return n == 1024 ? 10 : 82; }
+int bitsFor(int n) {
+    return n == 1024 ? 10 : 82;
+}
 
 const Vector& question(Filled& f, std::size_t i, bool dense) {
     return dense ? f.dense[i % f.dense.size()] : f.pairs[i % kQuestions].first;
@@ -176,11 +180,12 @@ BENCHMARK(BM_ReadWriteFloor)->Apply(sparseOnly);
 
 // Collects each run's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };
@@ -201,9 +206,14 @@ void printRatios(const std::map<std::string, double>& t) {
         for (int dense : {0, 1}) {
             const std::string args = argsOf(n, dense);
             const double recall = at("BM_Recall" + args);
-            std::printf("  N=%-5d %-14s recall / read floor = %5.2f   byte-per-cell / recall = %6.1f x faster\n",
-                        n, dense ? "dense question" : bitsFor(n) == 10 ? "10 bits" : "82 bits",
-                        recall / at("BM_ReadFloor" + args), at("BM_RecallBytePerCell" + args) / recall);
+            std::printf(
+                "  N=%-5d %-14s recall / read floor = %5.2f   byte-per-cell / recall = %6.1f x "
+                "faster\n",
+                n,
+                dense              ? "dense question"
+                : bitsFor(n) == 10 ? "10 bits"
+                                   : "82 bits",
+                recall / at("BM_ReadFloor" + args), at("BM_RecallBytePerCell" + args) / recall);
         }
         const std::string args = argsOf(n, 0);
         std::printf("  N=%-5d learn one pair / read-write floor = %5.2f\n", n,

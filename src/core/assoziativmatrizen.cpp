@@ -16,7 +16,8 @@ constexpr int kBlockWords = 8;  // 512 columns: one cache line of every selected
 // Adds the block of each line in `rows` (kBlockWords words starting at word `first`) into the
 // bit-sliced counters `planes` (plane b, word w at planes[b * stride + w]). Lines are combined in
 // groups of 16 by carry-save adders; the counters then receive only the group's sixteens.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void countBlock(const Word* const* rows, std::size_t rowCount, int first, int blockWords,
@@ -135,8 +136,8 @@ void AssocMatrix::learn(const Vector& question, const Vector& answer) {
             Word* row = ensureLine(line);
             for (int i = 0; i < w; ++i) row[i] |= a.word(i);
         } else {
-            Word* row = emptyAnswer ? lines_[static_cast<std::size_t>(line - 1)].get()
-                                    : ensureLine(line);
+            Word* row =
+                emptyAnswer ? lines_[static_cast<std::size_t>(line - 1)].get() : ensureLine(line);
             if (!row) return;
             for (int i = 0; i < w; ++i) row[i] = a.word(i) & maskOfWord(n_, i);
         }
@@ -230,10 +231,16 @@ std::vector<int> AssocMatrix::columnSums() const {
     return sums;
 }
 
-void initMatrix(AssocMatrix& m, MatrixMode mode, int n) { m.init(mode, n); }
-void releaseMatrix(AssocMatrix& m) { m.release(); }
+void initMatrix(AssocMatrix& m, MatrixMode mode, int n) {
+    m.init(mode, n);
+}
+void releaseMatrix(AssocMatrix& m) {
+    m.release();
+}
 
-int sprinkleCountFor(int n) { return std::max(1, n * n / 100); }
+int sprinkleCountFor(int n) {
+    return std::max(1, n * n / 100);
+}
 
 int circleRadiusFor(int n) {
     const double r = std::sqrt(static_cast<double>(n) * n / 1000.0 / std::numbers::pi);
@@ -267,7 +274,11 @@ void recall(MatrixSet& set, MatrixIndex which, const Vector& question, Vector& a
     percent = r.percent;
 }
 
-void setCell(AssocMatrix& m, int line, int column) { m.setCell(line, column); }
-void clearCell(AssocMatrix& m, int line, int column) { m.clearCell(line, column); }
+void setCell(AssocMatrix& m, int line, int column) {
+    m.setCell(line, column);
+}
+void clearCell(AssocMatrix& m, int line, int column) {
+    m.clearCell(line, column);
+}
 
 }  // namespace lumor

@@ -31,7 +31,7 @@ struct RecallResult {
 };
 
 class AssocMatrix {
-public:
+  public:
     AssocMatrix();
     ~AssocMatrix();
     AssocMatrix(AssocMatrix&&) noexcept;
@@ -41,10 +41,14 @@ public:
     MatrixMode mode() const { return mode_; }
 
     // Cells and lines, 1-based. Reading never creates a line.
-    bool linePresent(int line) const { return lines_[static_cast<std::size_t>(line - 1)] != nullptr; }
+    bool linePresent(int line) const {
+        return lines_[static_cast<std::size_t>(line - 1)] != nullptr;
+    }
     bool cell(int line, int column) const;
     // The packed words of a present line (wordsFor(size()) of them), nullptr for an absent line.
-    const Word* lineWords(int line) const { return lines_[static_cast<std::size_t>(line - 1)].get(); }
+    const Word* lineWords(int line) const {
+        return lines_[static_cast<std::size_t>(line - 1)].get();
+    }
     int presentLines() const;
 
     // The last recall: its threshold, column sums and selected lines.
@@ -61,7 +65,7 @@ public:
     void setCell(int line, int column);
     void clearCell(int line, int column);
 
-private:
+  private:
     Word* ensureLine(int line);
     int words() const { return wordsFor(n_); }
     // Column sums are kept as bit planes: bit b of column j's sum is bit j of plane b.
@@ -80,7 +84,7 @@ private:
     // when someone reads them, or before the matrix changes (so they stay those of that recall).
     mutable bool sumsPending_ = false;
     mutable int planeCount_ = 0;
-    mutable std::vector<Word> planes_;  // planeCount_ planes of wordsFor(n_) words
+    mutable std::vector<Word> planes_;   // planeCount_ planes of wordsFor(n_) words
     std::vector<const Word*> selected_;  // scratch: present selected lines of a recall
 };
 

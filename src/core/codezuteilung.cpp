@@ -3,13 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/zahlen.h"
 
 namespace lumor {
 
+namespace {
+
+// max(1, round(width × density / 100)); a density that is no number or beyond 100 % asks for
+// more positions than there are, so the drawing reports that no room is left.
+int bitsFor(int width, double density) {
+    if (!(density <= 100.0)) return width + 1;
+    return static_cast<int>(std::max(1LL, roundHalfEven(width * std::max(density, 0.0) / 100.0)));
+}
+
+}  // namespace
+
 int CodeAllocator::bitsPerCode(int n, double density) {
-    return std::max(1LL, roundHalfEven(n * density / 100.0));
+    return bitsFor(n, density);
 }
 
 Vector CodeAllocator::used(CodeClass cls) const {
@@ -27,7 +39,7 @@ std::optional<Vector> CodeAllocator::allocate(CodeClass cls, int n, double densi
 
 std::optional<Vector> CodeAllocator::allocateInRange(CodeClass cls, int n, double density,
                                                      int first, int last) {
-    const int bits = std::max(1LL, roundHalfEven(std::abs(last - first + 1) * density / 100.0));
+    const int bits = bitsFor(std::abs(last - first + 1), density);
     const int lo = std::max(1, std::min(first, last));
     const int hi = std::min(n, std::max(first, last));
     return draw(cls, n, bits, lo, hi);
@@ -36,8 +48,12 @@ std::optional<Vector> CodeAllocator::allocateInRange(CodeClass cls, int n, doubl
 std::optional<Vector> CodeAllocator::draw(CodeClass cls, int n, int bits, int lo, int hi) {
     if (n < 1 || lo > hi) return std::nullopt;
     const Vector avoid = used(cls);
-    int free = 0;
-    for (int p = lo; p <= hi; ++p) free += avoid.test(p) ? 0 : 1;
+    Vector range;  // positions lo..hi
+    for (int i = (lo - 1) / kWordBits; i < wordsFor(hi); ++i)
+        range.word(i) = maskOfWord(hi, i) & ~maskOfWord(lo - 1, i);
+    Vector taken = avoid;
+    taken &= range;
+    const int free = (hi - lo + 1) - taken.count(hi);
     if (free < bits) return std::nullopt;
 
     Vector code;
@@ -48,7 +64,8 @@ std::optional<Vector> CodeAllocator::draw(CodeClass cls, int n, int bits, int lo
             if (!avoid.test(p)) candidates.push_back(p);
         for (int k = 0; k < bits; ++k) {
             const int pick = random_.uniform(k, static_cast<int>(candidates.size()) - 1);
-            std::swap(candidates[static_cast<std::size_t>(k)], candidates[static_cast<std::size_t>(pick)]);
+            std::swap(candidates[static_cast<std::size_t>(k)],
+                      candidates[static_cast<std::size_t>(pick)]);
             code.set(candidates[static_cast<std::size_t>(k)]);
         }
     } else {

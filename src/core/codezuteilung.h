@@ -22,7 +22,7 @@ enum class CodeClass {
 };
 
 class CodeAllocator {
-public:
+  public:
     explicit CodeAllocator(Random& random) : random_(random) {}
 
     // Number of positions a new code sets: max(1, round(n × density / 100)).
@@ -35,7 +35,8 @@ public:
 
     // The same within positions first..last (either order), the count taken from the range's
     // width. Bounds outside 1..n are clamped so that no position beyond n is ever set.
-    std::optional<Vector> allocateInRange(CodeClass cls, int n, double density, int first, int last);
+    std::optional<Vector> allocateInRange(CodeClass cls, int n, double density, int first,
+                                          int last);
 
     // Records a code made elsewhere (a bit-pattern command code, a loaded variable).
     void markUsed(CodeClass cls, const Vector& code);
@@ -46,7 +47,7 @@ public:
     // The union of the positions the class's codes use (both unions for the combined class).
     Vector used(CodeClass cls) const;
 
-private:
+  private:
     static constexpr int kClasses = 6;
     std::optional<Vector> draw(CodeClass cls, int n, int bits, int lo, int hi);
     Vector& unionOf(CodeClass cls) { return used_[static_cast<int>(cls)]; }

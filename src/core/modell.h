@@ -12,13 +12,13 @@ namespace lumor {
 
 // Dimensions and world parameters of the loaded model.
 struct ModelParams {
-    int matrixSize = 16;    // N, the size of every Vector and matrix in use (1..8192)
+    int matrixSize = 16;      // N, the size of every Vector and matrix in use (1..8192)
     double bitDensity = 1.0;  // percent of positions set in generated codes
-    int randomBits = 1;     // positions set by "wuerfle"
-    int features = 30;      // distinct feature values of the worlds (1..255)
-    int homunculi = 1;      // 1..10
+    int randomBits = 1;       // positions set by "wuerfle"
+    int features = 30;        // distinct feature values of the worlds (1..255)
+    int homunculi = 1;        // 1..10
     int nxtVariant = 1;
-    std::string name;       // chooses the model window by its beginning
+    std::string name;                    // chooses the model window by its beginning
     std::string displayAlphabet = "01";  // characters that show Vectors as text
 };
 
@@ -46,7 +46,9 @@ struct CommandTable {
     std::vector<CommandEntry> entries;
 
     int count() const { return static_cast<int>(entries.size()); }
-    const CommandEntry& at(int index) const { return entries.at(static_cast<std::size_t>(index - 1)); }
+    const CommandEntry& at(int index) const {
+        return entries.at(static_cast<std::size_t>(index - 1));
+    }
     // Index of the word (exact comparison), 0 when the model has no such word.
     int indexOf(std::string_view word) const;
 };

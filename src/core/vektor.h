@@ -21,7 +21,9 @@ inline constexpr int kMaxWords = kMaxSize / kWordBits;
 using Word = std::uint64_t;
 
 // Number of words that hold positions 1..n.
-constexpr int wordsFor(int n) { return (n + kWordBits - 1) / kWordBits; }
+constexpr int wordsFor(int n) {
+    return (n + kWordBits - 1) / kWordBits;
+}
 
 // Mask of the positions 1..n inside word i (all ones for words entirely below n).
 constexpr Word maskOfWord(int n, int i) {
@@ -32,7 +34,7 @@ constexpr Word maskOfWord(int n, int i) {
 }
 
 class Vector {
-public:
+  public:
     Vector() = default;
     Vector(std::initializer_list<int> positions) {
         for (int p : positions) set(p);
@@ -113,7 +115,7 @@ public:
     const Word* data() const { return w_.data(); }
     Word* data() { return w_.data(); }
 
-private:
+  private:
     std::array<Word, kMaxWords> w_{};
 };
 

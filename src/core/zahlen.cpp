@@ -13,13 +13,18 @@ namespace {
 
 constexpr long long kMax32 = INT32_MAX;
 
-long long clamp32(long long v) { return v > kMax32 ? kMax32 : (v < -kMax32 - 1 ? -kMax32 - 1 : v); }
+long long clamp32(long long v) {
+    return v > kMax32 ? kMax32 : (v < -kMax32 - 1 ? -kMax32 - 1 : v);
+}
 
 int digitValue(char c, int base) {
     int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
     return v < base ? v : -1;
 }
 
@@ -34,7 +39,8 @@ long long leadingInteger(std::string_view text) {
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }

@@ -8,7 +8,9 @@
 namespace lumor {
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-inline long long roundHalfEven(double x) { return static_cast<long long>(std::nearbyint(x)); }
+inline long long roundHalfEven(double x) {
+    return static_cast<long long>(std::nearbyint(x));
+}
 
 // The whole number formed by the leading characters of a text: blanks skipped, an optional "-" or
 // "+", then decimal digits, or hexadecimal digits after "$" or "0x". A text without a leading

@@ -10,7 +10,7 @@
 namespace lumor {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
 
     // LUMOR_SEED when it holds a whole number, else the clock.
@@ -21,7 +21,7 @@ public:
 
     std::mt19937_64& engine() { return engine_; }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -121,7 +121,8 @@ TEST(AssocMatrix, CellOperationsCreateLinesOnlyWhenSetting) {
 }
 
 TEST(AssocMatrix, DerivedDisturbanceValues) {
-    const std::tuple<int, int, int> cases[] = {{16, 2, 1}, {256, 655, 5}, {8192, 671088, 146}, {1, 1, 1}};
+    const std::tuple<int, int, int> cases[] = {
+        {16, 2, 1}, {256, 655, 5}, {8192, 671088, 146}, {1, 1, 1}};
     for (const auto& [n, sprinkle, radius] : cases) {
         MatrixSet set;
         initMatrixSet(set, n);

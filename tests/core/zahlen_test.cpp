@@ -7,8 +7,9 @@ namespace {
 
 TEST(Numbers, LeadingIntegerReadsAsFarAsDigitsGo) {
     const std::pair<const char*, long long> cases[] = {
-        {"42", 42},   {"  17abc", 17}, {"-5", -5}, {"+8", 8},       {"$ff", 255},
-        {"0x1F", 31}, {"abc", 0},      {"", 0},    {"99999999999", 2147483647},
+        {"42", 42}, {"  17abc", 17}, {"-5", -5},
+        {"+8", 8},  {"$ff", 255},    {"0x1F", 31},
+        {"abc", 0}, {"", 0},         {"99999999999", 2147483647},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(leadingInteger(text), expected) << text;
 }

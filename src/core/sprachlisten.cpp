@@ -1,0 +1,232 @@
+#include "core/sprachlisten.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/textdatei.h"
+#include "core/texte.h"
+#include "core/zahlen.h"
+
+namespace lumor {
+
+namespace {
+
+// The German captions, which stand until a caption file of the current language replaces them.
+// One line group per window; "\xDF" "e" splits a literal where a letter would extend the escape.
+// clang-format off
+constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
+    {1, "Datei"}, {2, "Neu"}, {3, "\xD6" "ffnen"}, {4, "Speichern"}, {5, "Sichern als..."},
+    {6, "Modell wechseln"}, {7, "Drucker einrichten..."}, {8, "Drucken"}, {9, "Beenden"},
+    {10, "Bearbeiten"}, {11, "R\xFC" "ckg\xE4ngig machen"}, {12, "Alles markieren"},
+    {13, "Alles l\xF6schen"}, {14, "Auskommentieren"}, {15, "Entkommentieren"},
+    {20, "St\xF6ren"}, {21, "Abfolgematrix"}, {22, "Befehlsmatrix"},
+    {30, "Anzeige"}, {31, "Matrizen"}, {32, "Matrizen anordnen"}, {33, "Fenster anordnen"},
+    {34, "ROM"}, {35, "Animation"}, {36, "Einzelschritt"}, {37, "Protokoll"}, {38, "Optionen"},
+    {40, "Simulation"}, {41, "Syntaxpr\xFC" "fung"}, {42, "Programm eintragen"}, {43, "Start"},
+    {50, "Hilfe"}, {51, "Befehle"}, {52, "\xDC" "ber..."},
+    {60, "Zeile"}, {61, "Folgezeile"}, {62, "Befehl"}, {63, "Parameter 1"}, {64, "Parameter 2"},
+    {65, "Variable"}, {66, "Adresse"}, {67, "Sprungmarke"}, {68, "Befehlszeile"},
+    {100, " Ausgabeprotokoll"}, {101, "Protokoll"}, {102, "Sichern als..."}, {103, "Drucken..."},
+    {104, "Schlie\xDF" "en"},
+    {111, " Ablaufmatrix"}, {112, " Befehlsmatrix"}, {113, " Kurzzeitged\xE4" "chtnis"},
+    {114, " Langzeitged\xE4" "chtnis"},
+    {124, "Ablaufadresse:"}, {125, "Befehl:"}, {126, "Eingabe:"}, {127, "Ausgabe:"},
+    {128, "Geschwindigkeit:"}, {129, "Stopp"}, {130, "Start"}, {131, "Protokoll"},
+    {132, "Schlie\xDF" "en"},
+    {141, "ROM"}, {142, "Speichern"}, {143, "L\xF6schen"}, {144, "Schlie\xDF" "en"},
+    {145, "Lernen"}, {146, "Frage-Antwort-Paare"}, {147, "Lerndatei"},
+    {150, " Frage-Antwort-Paare eingeben"}, {151, "Daten"}, {152, "Neu"}, {153, "L\xF6schen"},
+    {154, "Alles l\xF6schen"}, {155, "Speichern"}, {156, "Sichern als..."},
+    {157, "Schlie\xDF" "en"}, {158, "Eintragen"}, {159, "ins ROM"}, {160, "freigeben"},
+    {161, "sperren"}, {162, "Frage"}, {163, "Antwort"},
+    {170, " Abspeichern?"}, {171, "Abspeichern?"}, {172, "Ja"}, {173, "Nein"},
+    {180, " +++ Fehler"}, {181, "OK"},
+    {190, "\xDC" "ber..."},
+    {200, " Zerst\xF6rungsart"}, {201, "Gie\xDFkanne"}, {202, "Lochen"}, {203, "Kreis setzen"},
+    {204, "Kreis XOR"}, {205, "Anzahl:"}, {206, "OK"},
+    {210, " Zoombox"}, {211, "Gie\xDFkanne"}, {212, "Lochen"}, {213, "Kreis setzen"},
+    {214, "Kreis XOR"},
+    {220, " Zoombox"},
+    {230, " Optionen"}, {231, "Editor"}, {232, "Ausdrucke"}, {233, "Druckerschnittstelle"},
+    {234, "Programmzeilennummern ausdrucken"}, {235, "Befehlszeilennummern ausdrucken"},
+    {236, "Matrixbelegungen ausdrucken"}, {237, "Variablenverzeichnis ausdrucken"},
+    {238, "Druckerschnittstelle benutzen"}, {239, "Befehlszeilennummerierung anzeigen"},
+    {240, "Trennzeichen einf\xFCgen"}, {241, "Matrizentabelle anzeigen"},
+    {242, "Variablentabelle anzeigen"}, {243, "Sprungmarkentabelle anzeigen"},
+    {244, "Tabellen anzeigen"}, {245, "Sprungmarkentabelle ausdrucken"}, {246, "deutsch"},
+    {247, "englisch"}, {248, "italienisch"}, {249, "franz\xF6sisch"},
+    {250, "Adresse der Druckerschnittstelle:"}, {251, "Schriftfont:"}, {252, "Trennzeichen:"},
+    {253, " Sprache "}, {254, "\xE4ndern"}, {255, "OK"}, {256, "Abbruch"}, {257, "Wartezeit:"},
+    {258, "alle Zeichen anzeigen"}, {259, "Ausgabeprotokoll"}, {260, "Befehle anzeigen"},
+    {261, "Eigenschaften Paar-entschl\xFCsselt anzeigen"},
+    {262, "Eigenschaften Tripel-entschl\xFCsselt anzeigen"}, {263, "Bitpositionen auflisten"},
+    {270, " Programmtabelle"}, {271, "Zeile"}, {272, "Folge"}, {273, "Befehl"},
+    {274, "Parameter 1"}, {275, "Parameter 2"}, {276, "Tabelle"}, {277, "Drucken"},
+    {278, "Schlie\xDF" "en"}, {279, "Kommentar"},
+};
+// clang-format on
+
+const std::string kNoText;
+
+template <std::size_t Size>
+const std::string& entryOf(const std::array<std::string, Size>& table, int n, int first) {
+    if (n < first || n >= static_cast<int>(Size)) return kNoText;
+    return table[static_cast<std::size_t>(n)];
+}
+
+// Calls store(number, text) for every line of the form number "=" text. The number is the
+// decimal whole number before the first "="; the text is everything after it, untrimmed. Lines
+// without "=" or without a valid number are passed over.
+template <class Store>
+void forEachNumberedLine(std::string_view bytes, Store&& store) {
+    for (const std::string& line : splitLines(bytes)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::optional<long long> n = wholeNumber(std::string_view(line).substr(0, eq));
+        if (n) store(*n, line.substr(eq + 1));
+    }
+}
+
+template <std::size_t Size>
+void readNumbered(std::array<std::string, Size>& table, std::string_view bytes) {
+    forEachNumberedLine(bytes, [&](long long n, std::string text) {
+        if (n >= 1 && n < static_cast<long long>(Size))
+            table[static_cast<std::size_t>(n)] = std::move(text);
+    });
+}
+
+// Line k of the file fills entry k; lines beyond the table are ignored.
+template <std::size_t Size>
+void readSequential(std::array<std::string, Size>& table, std::string_view bytes) {
+    const std::vector<std::string> lines = splitLines(bytes);
+    for (std::size_t k = 0; k < std::min(Size, lines.size()); ++k) table[k] = lines[k];
+}
+
+enum class MessageForm { WithDetail, WithPosition, Plain, Unlisted };
+
+MessageForm messageFormOf(int number) {
+    static constexpr int kWithDetail[] = {1, 9, 19, 29, 30, 31, 32, 33, 43, 44, 45, 46, 47};
+    static constexpr int kWithPosition[] = {11, 16, 37, 38};
+    static constexpr int kPlain[] = {2,  3,  4,  5,  6,  7,  8,  10, 12, 13, 14, 15, 17, 18, 20,
+                                     21, 22, 23, 24, 25, 26, 27, 28, 35, 36, 39, 40, 41, 42, 48};
+    const auto listed = [number](const auto& set) {
+        return std::find(std::begin(set), std::end(set), number) != std::end(set);
+    };
+    if (listed(kWithDetail)) return MessageForm::WithDetail;
+    if (listed(kWithPosition)) return MessageForm::WithPosition;
+    if (listed(kPlain)) return MessageForm::Plain;
+    return MessageForm::Unlisted;
+}
+
+}  // namespace
+
+char languageLetter(Language language) {
+    switch (language) {
+        case Language::English:
+            return 'e';
+        case Language::Italian:
+            return 'i';
+        case Language::French:
+            return 'f';
+        case Language::German:
+            break;
+    }
+    return 'd';
+}
+
+bool isCaptionNumber(int number) {
+    return std::any_of(std::begin(kGermanCaptions), std::end(kGermanCaptions),
+                       [number](const auto& caption) { return caption.first == number; });
+}
+
+LanguageLists::LanguageLists() {
+    errorTexts_.fill("Fehler");
+    errorTexts_[0].clear();
+    for (const auto& [number, text] : kGermanCaptions)
+        captions_[static_cast<std::size_t>(number)] = text;
+}
+
+LanguageLists LanguageLists::load(std::string_view programFolder, Language language) {
+    LanguageLists lists;
+    const std::string listFolder = joinStoredName(programFolder, "listen");
+    const auto readList = [&](std::string_view stem,
+                              void (LanguageLists::*read)(std::string_view)) {
+        const std::string name = std::string(stem) + languageLetter(language) + ".txt";
+        if (const auto file = readTextFile(joinStoredName(listFolder, name)))
+            (lists.*read)(file->bytes);
+    };
+    readList("zahlen", &LanguageLists::readNumberWords);
+    readList("richtung", &LanguageLists::readDirectionWords);
+    readList("fehler", &LanguageLists::readErrorTexts);
+    readList("meldung", &LanguageLists::readMessages);
+    readList("menue", &LanguageLists::readCaptions);
+    return lists;
+}
+
+const std::string& LanguageLists::numberEntry(int n) const {
+    return entryOf(numberWords_, n, 0);
+}
+const std::string& LanguageLists::directionWord(int n) const {
+    return entryOf(directionWords_, n, 0);
+}
+const std::string& LanguageLists::errorText(int n) const {
+    return entryOf(errorTexts_, n, 1);
+}
+const std::string& LanguageLists::message(int n) const {
+    return entryOf(messages_, n, 1);
+}
+const std::string& LanguageLists::caption(int n) const {
+    return entryOf(captions_, n, 1);
+}
+
+std::string LanguageLists::numberWord(int n) const {
+    const std::string& hundred = numberEntry(100);
+    if (n < 0) return {};
+    if (n <= 100) return numberEntry(n);
+    if (n <= 199) return hundred + numberEntry(n - 100);
+    // Multiples of 100 whose count of hundreds has no entry (from 10100 on) give an empty text.
+    if (n % 100 == 0) return n / 100 <= 100 ? numberEntry(n / 100) + hundred : std::string();
+    if (n <= 999) return numberEntry(n / 100) + hundred + numberEntry(n % 100);
+    return {};
+}
+
+void LanguageLists::readNumberWords(std::string_view bytes) {
+    readSequential(numberWords_, bytes);
+}
+void LanguageLists::readDirectionWords(std::string_view bytes) {
+    readSequential(directionWords_, bytes);
+}
+void LanguageLists::readErrorTexts(std::string_view bytes) {
+    readNumbered(errorTexts_, bytes);
+}
+void LanguageLists::readMessages(std::string_view bytes) {
+    readNumbered(messages_, bytes);
+}
+
+void LanguageLists::readCaptions(std::string_view bytes) {
+    forEachNumberedLine(bytes, [&](long long n, std::string text) {
+        if (n >= 1 && n <= kMaxCaption && isCaptionNumber(static_cast<int>(n)))
+            captions_[static_cast<std::size_t>(n)] = std::move(text);
+    });
+}
+
+std::string formatErrorMessage(const LanguageLists& lists, Language language, int line, int number,
+                               std::string_view detail) {
+    static constexpr std::string_view kLineWords[] = {"Zeile ", "Line ", "Riga ", "Ligne "};
+    const std::string lineText =
+        std::string(kLineWords[static_cast<int>(language)]) + std::to_string(line + 1) + ": ";
+    const std::string& text = lists.errorText(number);
+    switch (messageFormOf(number)) {
+        case MessageForm::WithDetail:
+            return " +++ " + lineText + text + " " + std::string(detail);
+        case MessageForm::WithPosition:
+            return " +++ " + lineText + text + " an der " + std::string(detail) + ". Stelle";
+        case MessageForm::Plain:
+            return " +++ " + lineText + text;
+        case MessageForm::Unlisted:
+            break;
+    }
+    return " +++ Fehler " + lineText;
+}
+
+}  // namespace lumor
