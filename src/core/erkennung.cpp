@@ -1,0 +1,60 @@
+#include "core/erkennung.h"
+
+#include <algorithm>
+
+#include "core/zahlen.h"
+
+namespace lumor {
+
+int similarityTolerance(int n, double bitDensity) {
+    const double raw = n * bitDensity / 1000.0;
+    if (!(raw > 0.0)) return 0;  // also catches a density that is no number
+    if (raw >= n) return n;
+    return static_cast<int>(roundHalfEven(raw));
+}
+
+int similarityTolerance(const ModelParams& params) {
+    return similarityTolerance(params.matrixSize, params.bitDensity);
+}
+
+bool similar(const Vector& x, const Vector& y, int n, int tolerance) {
+    n = std::clamp(n, 0, kMaxSize);
+    return tolerance == 0 ? x.sameAs(y, n) : x.distance(y, n) <= tolerance;
+}
+
+bool similar(const Vector& x, const Vector& y, const ModelParams& params) {
+    return similar(x, y, params.matrixSize, similarityTolerance(params));
+}
+
+bool isPresent(const Vector& x, int n, int tolerance) {
+    return x.count(std::clamp(n, 0, kMaxSize)) > tolerance;
+}
+
+bool isPresent(const Vector& x, const ModelParams& params) {
+    return isPresent(x, params.matrixSize, similarityTolerance(params));
+}
+
+std::optional<std::string> commandWordOf(const Vector& x, const CommandTable& commands,
+                                         const ModelParams& params) {
+    const int tolerance = similarityTolerance(params);
+    // Searching from the end finds the last similar entry first.
+    for (auto it = commands.entries.rbegin(); it != commands.entries.rend(); ++it)
+        if (similar(x, it->code, params.matrixSize, tolerance)) return it->name;
+    return std::nullopt;
+}
+
+std::optional<std::string> variableNameOf(const Vector& x, int n,
+                                          const std::vector<VariableEntry>& variables) {
+    n = std::clamp(n, 0, kMaxSize);
+    for (const VariableEntry& v : variables)
+        if (v.code.sameAs(x, n)) return v.name;
+    return std::nullopt;
+}
+
+Vector variableCodeOf(std::string_view name, const std::vector<VariableEntry>& variables) {
+    for (const VariableEntry& v : variables)
+        if (v.name == name) return v.code;
+    return Vector{};
+}
+
+}  // namespace lumor
