@@ -1,0 +1,28 @@
+// Recognising the kinds of program line, shared by the passes of translation.
+#pragma once
+
+#include <string_view>
+
+#include "core/texte.h"
+
+namespace lumor {
+
+inline constexpr char kSectionSign = '\xA7';  // marks triple-coded texts and short calls
+
+// A subroutine call: "§name ..." or "rufe name ...", on the lower-cased line.
+inline bool isCallLine(std::string_view lower) {
+    return (!lower.empty() && lower.front() == kSectionSign) || startsWith(lower, "rufe ");
+}
+
+// The text of a call line after "§" or "rufe ", trimmed.
+inline std::string_view callTextOf(std::string_view lower) {
+    return trim(lower.front() == kSectionSign ? lower.substr(1) : lower.substr(5));
+}
+
+// The text after the first blank, trimmed; empty when there is no blank.
+inline std::string_view afterBlank(std::string_view text) {
+    const std::size_t blank = text.find(' ');
+    return blank == std::string_view::npos ? std::string_view() : trim(text.substr(blank + 1));
+}
+
+}  // namespace lumor
