@@ -277,7 +277,8 @@ void Translator::linkPass() {
     int k = 0;
     for (std::size_t i = 0; i < progText_.size(); ++i) {
         const std::string l = lowerAscii(trim(progText_[i]));
-        if (l.empty()) continue;
+        // Comments make no line, so they do not end a program that ends with a jump.
+        if (l.empty() || l.front() == '!') continue;
         jumpFlag_ = false;
         if (const int made = macroLineCount(l); made >= 0) {
             k += made;

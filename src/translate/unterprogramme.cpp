@@ -93,19 +93,20 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
                           " Argumente, das Unterprogramm erwartet " +
                           std::to_string(parameterCount));
     }
-    // The parameters of this subroutine that the arguments take, in order.
-    std::vector<const ParameterEntry*> taken;
+    // The parameters of this subroutine that the arguments take, in order (copies: nested calls
+    // add parameters while the body is translated).
+    std::vector<ParameterEntry> taken;
     if (firstParameter) {
         for (std::size_t a = 0; a < arguments.size(); ++a) {
             const std::size_t p = static_cast<std::size_t>(firstParameter - 1) + a;
             if (p >= parameters_.entries.size() || parameters_.entries[p].subroutine != name) break;
-            taken.push_back(&parameters_.entries[p]);
+            taken.push_back(parameters_.entries[p]);
         }
     }
     for (std::size_t a = 0; a < taken.size(); ++a) {
         if (!appendMachineLine(commandCode("zeige"), argumentCode(arguments[a], callerScope, lineNumber), Vector{}))
             return;
-        if (!appendMachineLine(commandCode("hole"), variables_.codeOf(prefix + taken[a]->name), Vector{}))
+        if (!appendMachineLine(commandCode("hole"), variables_.codeOf(prefix + taken[a].name), Vector{}))
             return;
     }
 
@@ -138,8 +139,8 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
 
     // Starred parameters are copied back into their arguments.
     for (std::size_t a = 0; a < taken.size(); ++a) {
-        if (!taken[a]->starred) continue;
-        if (!appendMachineLine(commandCode("zeige"), variables_.codeOf(prefix + taken[a]->name), Vector{}))
+        if (!taken[a].starred) continue;
+        if (!appendMachineLine(commandCode("zeige"), variables_.codeOf(prefix + taken[a].name), Vector{}))
             return;
         if (!appendMachineLine(commandCode("hole"), argumentCode(arguments[a], callerScope, -1), Vector{}))
             return;

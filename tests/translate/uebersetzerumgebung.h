@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/modellbeschreibung.h"
+#include "core/textdatei.h"
 #include "core/texte.h"
 #include "translate/uebersetzer.h"
 
@@ -46,6 +47,16 @@ struct TranslatorFixture {
     }
     // A file beside the program (include or subroutine), by its name without folder.
     void file(const std::string& name, const std::string& text) { files["pf/programme/" + name] = text; }
+    // A fixture file of tests/data/uebersetzung, placed beside the program.
+    void fixture(const std::string& name) {
+        const auto text = readFileBytes(std::string(LUMOR_TEST_DATA) + "/uebersetzung/" + name);
+        if (text) file(name, *text);
+    }
+    // Translates a fixture program.
+    Translator& translateFixture(const std::string& name) {
+        fixture(name);
+        return translate(files["pf/programme/" + name]);
+    }
 
     const MachineLine& line(int j) const { return translator->program().line(j); }
     int count() const { return translator->program().count(); }
