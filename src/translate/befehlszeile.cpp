@@ -13,7 +13,9 @@ namespace {
 
 constexpr char kSection = '\xA7';  // the section sign, marker of triple-coded texts
 
-bool togglesQuote(char c) { return c == '"' || c == '#' || c == kSection; }
+bool togglesQuote(char c) {
+    return c == '"' || c == '#' || c == kSection;
+}
 
 // The text after the marker, trimmed, with one closing marker removed.
 std::string_view markedRest(std::string_view text, char closing) {
@@ -44,7 +46,8 @@ SplitLine Translator::splitCommandLine(std::string_view line) const {
         bool quoted = false;
         std::size_t equals = std::string_view::npos;
         for (std::size_t i = blank; i < l.size(); ++i) {
-            if (togglesQuote(l[i])) quoted = !quoted;
+            if (togglesQuote(l[i]))
+                quoted = !quoted;
             else if (l[i] == '=' && !quoted) {
                 equals = i;
                 break;
@@ -74,11 +77,16 @@ void Translator::translateCommandLine(std::string_view line, std::string_view sc
     const bool one = e.kinds1 != 0;
     const bool two = e.kinds2 != 0;
     int error = 0;
-    if (s.form == 0 && one) error = 2;
-    else if (s.form == 1 && two) error = 3;
-    else if (s.form == 2 && !(one && two)) error = 4;
-    else if (s.form == 2 && s.text1.empty()) error = 2;
-    else if (s.form == 2 && s.text2.empty()) error = 3;
+    if (s.form == 0 && one)
+        error = 2;
+    else if (s.form == 1 && two)
+        error = 3;
+    else if (s.form == 2 && !(one && two))
+        error = 4;
+    else if (s.form == 2 && s.text1.empty())
+        error = 2;
+    else if (s.form == 2 && s.text2.empty())
+        error = 3;
     if (error) {
         reportError(scope, lineNumber, error);
         return;
@@ -126,9 +134,12 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
             const std::string_view digits = markedRest(text, 0);
             const Vector code = encodeHex(n(), digits);
             const int check = checkHex(n(), digits);
-            if (check == -1) reportError(scope, lineNumber, 10);
-            else if (check == -2) reportError(scope, lineNumber, 22);
-            else if (check > 0) reportError(scope, lineNumber, 11, std::to_string(check));
+            if (check == -1)
+                reportError(scope, lineNumber, 10);
+            else if (check == -2)
+                reportError(scope, lineNumber, 22);
+            else if (check > 0)
+                reportError(scope, lineNumber, 11, std::to_string(check));
             return code;
         }
         case '*': {
@@ -136,9 +147,12 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
             const std::string_view digits = markedRest(text, 0);
             const Vector code = encodeBitPattern(n(), digits);
             const int check = checkBits(n(), digits);
-            if (check == -1) reportError(scope, lineNumber, 15);
-            else if (check == -2) reportError(scope, lineNumber, 23);
-            else if (check > 0) reportError(scope, lineNumber, 16, std::to_string(check));
+            if (check == -1)
+                reportError(scope, lineNumber, 15);
+            else if (check == -2)
+                reportError(scope, lineNumber, 23);
+            else if (check > 0)
+                reportError(scope, lineNumber, 16, std::to_string(check));
             return code;
         }
         case '"': {
@@ -153,13 +167,15 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
             }
             const double bitsPerChar = std::log2(static_cast<double>(alphabet.size()));
             const long long limit = bitsPerChar > 0 ? roundHalfEven(n() / bitsPerChar) : n();
-            if (static_cast<long long>(formatted.size()) > limit) reportError(scope, lineNumber, 24);
+            if (static_cast<long long>(formatted.size()) > limit)
+                reportError(scope, lineNumber, 24);
             return encodeDisplayText(n(), alphabet, formatted);
         }
         case '#':
         case kSection: {
             if (!needs(kKindConstant, 13)) return {};
-            const std::string formatted = formatTextConstant(markedRest(text, marker), n(), alphabet);
+            const std::string formatted =
+                formatTextConstant(markedRest(text, marker), n(), alphabet);
             if (formatted.empty()) {
                 reportError(scope, lineNumber, 17);
                 return {};
@@ -197,12 +213,18 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
             const std::string_view list = markedRest(text, 0);
             const Vector code = encodeSegments(n(), list);
             const int r = checkSegments(n(), list);
-            if (r > 0) reportError(scope, lineNumber, 37, std::to_string(r));
-            else if (r == -1) reportError(scope, lineNumber, 36);
-            else if (r == -2) reportError(scope, lineNumber, 35);
-            else if (r == -3) reportError(scope, lineNumber, 39);
-            else if (r == -4) reportError(scope, lineNumber, 40);
-            else if (r <= -5) reportError(scope, lineNumber, 38, std::to_string(-5 - r));
+            if (r > 0)
+                reportError(scope, lineNumber, 37, std::to_string(r));
+            else if (r == -1)
+                reportError(scope, lineNumber, 36);
+            else if (r == -2)
+                reportError(scope, lineNumber, 35);
+            else if (r == -3)
+                reportError(scope, lineNumber, 39);
+            else if (r == -4)
+                reportError(scope, lineNumber, 40);
+            else if (r <= -5)
+                reportError(scope, lineNumber, 38, std::to_string(-5 - r));
             return code;
         }
         default:
@@ -293,7 +315,8 @@ void Translator::labelLine(std::string_view line, std::string_view scope, int li
         return;
     }
     if (labels_.full()) {
-        reportProblem(scope, lineNumber, "Mehr als 8192 Sprungmarken: weitere werden nicht angelegt");
+        reportProblem(scope, lineNumber,
+                      "Mehr als 8192 Sprungmarken: weitere werden nicht angelegt");
         return;
     }
     labels_.entries.push_back({qualified, -1});

@@ -44,7 +44,8 @@ Range takeRange(std::string& args, int n) {
     args.erase(at);
     const std::size_t comma = r.text.find(',');
     r.lo = static_cast<int>(leadingInteger(r.text.substr(0, comma)));
-    r.hi = comma == std::string::npos ? n : static_cast<int>(leadingInteger(r.text.substr(comma + 1)));
+    r.hi =
+        comma == std::string::npos ? n : static_cast<int>(leadingInteger(r.text.substr(comma + 1)));
     return r;
 }
 
@@ -64,15 +65,24 @@ bool Translator::expandMacro(std::string_view l, std::string_view scope, int lin
         reportError(scope, lineNumber, macro == "&afolge" ? 5 : 2);
         return true;
     }
-    const std::string_view args = blank == std::string_view::npos ? l.substr(l.size()) : trim(l.substr(blank + 1));
-    if (macro == "&afolge") chainMacro(args, scope, lineNumber);
-    else if (macro == "&zfolge") numberSequenceMacro(args, scope, lineNumber);
-    else if (macro == "&ifolge") indexedChainMacro(args, scope, lineNumber);
-    else if (macro == "&zkreis") numberCircleMacro(args, scope, lineNumber);
-    else if (macro == "&rkreis") directionCircleMacro(l, scope, lineNumber);
-    else if (macro == "&ladevartab") loadVariablesMacro(args, lineNumber);
-    else if (macro == "&zpaare") numberPairsMacro(args, scope, lineNumber);
-    else incrementMacro(args, macro == "&inkl", scope, lineNumber);
+    const std::string_view args =
+        blank == std::string_view::npos ? l.substr(l.size()) : trim(l.substr(blank + 1));
+    if (macro == "&afolge")
+        chainMacro(args, scope, lineNumber);
+    else if (macro == "&zfolge")
+        numberSequenceMacro(args, scope, lineNumber);
+    else if (macro == "&ifolge")
+        indexedChainMacro(args, scope, lineNumber);
+    else if (macro == "&zkreis")
+        numberCircleMacro(args, scope, lineNumber);
+    else if (macro == "&rkreis")
+        directionCircleMacro(l, scope, lineNumber);
+    else if (macro == "&ladevartab")
+        loadVariablesMacro(args, lineNumber);
+    else if (macro == "&zpaare")
+        numberPairsMacro(args, scope, lineNumber);
+    else
+        incrementMacro(args, macro == "&inkl", scope, lineNumber);
     return true;
 }
 
@@ -100,7 +110,8 @@ void Translator::chainMacro(std::string_view argsIn, std::string_view scope, int
         return;
     }
     const Range range = takeRange(args, n());
-    const int count = macroCount(trim(std::string_view(args).substr(std::min(comma + 1, args.size()))), scope, lineNumber);
+    const int count = macroCount(
+        trim(std::string_view(args).substr(std::min(comma + 1, args.size()))), scope, lineNumber);
     if (!count) return;
     const std::string name(trim(std::string_view(args).substr(0, comma)));
     const Vector code = variables_.codeOf(prefixOf(scope) + name);
@@ -117,12 +128,14 @@ void Translator::chainMacro(std::string_view argsIn, std::string_view scope, int
         return;
     }
     if (static_cast<long long>(chainCodes_.size()) + count > kTableCapacity) {
-        reportProblem(scope, lineNumber, "Mehr als 8192 Kettencodes: die Kette wird nicht angelegt");
+        reportProblem(scope, lineNumber,
+                      "Mehr als 8192 Kettencodes: die Kette wird nicht angelegt");
         return;
     }
     auto chainCode = [&] {
-        chainCodes_.push_back(range.given ? newCodeInRange(CodeClass::ChainCodes, range.lo, range.hi)
-                                          : newCode(CodeClass::ChainCodes));
+        chainCodes_.push_back(range.given
+                                  ? newCodeInRange(CodeClass::ChainCodes, range.lo, range.hi)
+                                  : newCode(CodeClass::ChainCodes));
         return chainCodes_.back();
     };
     const Vector first = chainCode();
@@ -160,9 +173,12 @@ void Translator::numberSequenceMacro(std::string_view argsIn, std::string_view s
     if (onceNumberSequence_) return reportError(scope, lineNumber, 26);
     if (onceNumberCircle_) return reportError(scope, lineNumber, 42);
     onceNumberSequence_ = true;
-    auto numberAt = [&](int i) { return reverse == 1 ? count - i : reverse == 2 ? count - i - 1 : i; };
+    auto numberAt = [&](int i) {
+        return reverse == 1 ? count - i : reverse == 2 ? count - i - 1 : i;
+    };
     std::vector<Vector> codes;
-    for (int i = 0; i < count; ++i) codes.push_back(createVariable(numberVariable(numberAt(i), scope)));
+    for (int i = 0; i < count; ++i)
+        codes.push_back(createVariable(numberVariable(numberAt(i), scope)));
     learnSequence(codes);
 }
 
@@ -208,7 +224,8 @@ void Translator::indexedChainMacro(std::string_view argsIn, std::string_view sco
     const Range range = takeRange(args, n());
     const std::size_t comma = args.find(',');
     const std::string base(trim(std::string_view(args).substr(0, comma)));
-    const std::string countText = comma == std::string::npos ? std::string() : args.substr(comma + 1);
+    const std::string countText =
+        comma == std::string::npos ? std::string() : args.substr(comma + 1);
     const int count = macroCount(trim(countText), scope, lineNumber);
     if (!count) return;
     if (range.given && (range.lo < 1 || range.lo > n() || range.hi < 1 || range.hi > n()))
@@ -241,15 +258,15 @@ void Translator::incrementMacro(std::string_view args, bool longTerm, std::strin
     const Vector code = variables_.codeOf(prefixOf(scope) + std::string(args));
     if (code.none(n())) return reportError(scope, lineNumber, 9);
     if (!appendMachineLine(commandCode("zeige"), code, Vector{})) return;
-    if (!appendMachineLine(commandCode(longTerm ? "frageweiter" : "zeigeweiter"), Vector{}, Vector{}))
+    if (!appendMachineLine(commandCode(longTerm ? "frageweiter" : "zeigeweiter"), Vector{},
+                           Vector{}))
         return;
     appendMachineLine(commandCode("hole"), code, Vector{});
 }
 
 // "&zpaare n -ops": number symbols for arithmetic: "x~" and "~x" for every number word x below
 // n, a symbol per operator, and every pair of number words joined by each operator.
-void Translator::numberPairsMacro(std::string_view argsIn, std::string_view scope,
-                                  int lineNumber) {
+void Translator::numberPairsMacro(std::string_view argsIn, std::string_view scope, int lineNumber) {
     std::string args(argsIn);
     std::string operators;
     if (const std::size_t at = args.find(" -"); at != std::string::npos) {
@@ -262,8 +279,11 @@ void Translator::numberPairsMacro(std::string_view argsIn, std::string_view scop
     const std::string prefix = prefixOf(scope);
     auto word = [&](int i) { return setup_.lists->numberWord(i); };
     auto create = [&](const std::string& name) {
-        if (!variables_.full()) createVariable(prefix + name);
-        else reportProblem(scope, lineNumber, "Mehr als 8192 Variablen: weitere werden nicht angelegt");
+        if (!variables_.full())
+            createVariable(prefix + name);
+        else
+            reportProblem(scope, lineNumber,
+                          "Mehr als 8192 Variablen: weitere werden nicht angelegt");
     };
     for (int i = 0; i < count; ++i) {
         create(word(i) + "~");
@@ -271,11 +291,21 @@ void Translator::numberPairsMacro(std::string_view argsIn, std::string_view scop
     }
     for (char op : operators) {
         switch (op) {
-            case '+': create("~add~"); break;
-            case '-': create("~sub~"); break;
-            case '*': create("~mult~"); break;
-            case '/': create("~div~"); break;
-            default: create(std::string("~") + op + "~"); break;
+            case '+':
+                create("~add~");
+                break;
+            case '-':
+                create("~sub~");
+                break;
+            case '*':
+                create("~mult~");
+                break;
+            case '/':
+                create("~div~");
+                break;
+            default:
+                create(std::string("~") + op + "~");
+                break;
         }
     }
     for (int i = 0; i < count && !variables_.full(); ++i)
@@ -289,9 +319,12 @@ void Translator::numberPairsMacro(std::string_view argsIn, std::string_view scop
 // that existed before get new codes that avoid the loaded ones.
 void Translator::loadVariablesMacro(std::string_view args, int lineNumber) {
     std::string name(args);
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-    else if (!name.empty() && name.front() == '"') name.erase(0, 1);
-    const std::string path = setup_.programFolder + "programme/" + name + ".var" + std::to_string(n());
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    else if (!name.empty() && name.front() == '"')
+        name.erase(0, 1);
+    const std::string path =
+        setup_.programFolder + "programme/" + name + ".var" + std::to_string(n());
     const auto bytes = setup_.readFile(path);
     if (!bytes) return reportError({}, lineNumber, 47, name);
 
@@ -301,7 +334,8 @@ void Translator::loadVariablesMacro(std::string_view args, int lineNumber) {
     if (!firstLine.empty() && firstLine.back() == '\r') firstLine.remove_suffix(1);
     const auto count = wholeNumber(firstLine);
     if (!count) {
-        abortMessage_ = "'" + std::string(trim(firstLine)) + "' ist kein gültiger ganzzahliger Wert.";
+        abortMessage_ =
+            "'" + std::string(trim(firstLine)) + "' ist kein gültiger ganzzahliger Wert.";
         throw Aborted{};
     }
     pos = pos == std::string_view::npos ? text.size() : pos + 1;
@@ -316,8 +350,12 @@ void Translator::loadVariablesMacro(std::string_view args, int lineNumber) {
         Vector code;
         for (int p = 1; p <= n() && pos < text.size(); ++p, ++pos)
             if (text[pos] == '1') code.set(p);
-        const bool callVariable = varName.find("\xBB" "aufrufmaske\xAB") != std::string_view::npos ||
-                                  varName.find("\xBB" "aufrufnummer\xAB") != std::string_view::npos;
+        const bool callVariable = varName.find(
+                                      "\xBB"
+                                      "aufrufmaske\xAB") != std::string_view::npos ||
+                                  varName.find(
+                                      "\xBB"
+                                      "aufrufnummer\xAB") != std::string_view::npos;
         if (callVariable) continue;
         if (variables_.full()) {
             reportProblem({}, lineNumber, "Mehr als 8192 Variablen: weitere werden nicht angelegt");

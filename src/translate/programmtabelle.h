@@ -20,7 +20,7 @@ struct MachineLine {
 // Machine lines 1..count, plus line count + 1, which holds only the address that follows the last
 // line. Lines are numbered from 1.
 class ProgramTable {
-public:
+  public:
     static constexpr int kCapacity = 8192;
 
     ProgramTable() { lines_.resize(1); }
@@ -41,7 +41,7 @@ public:
     // Moves lines after+1 .. count+1 up by k places and makes room for k empty lines there.
     void openGap(int after, int k);
 
-private:
+  private:
     int count_ = 0;
     std::vector<MachineLine> lines_;  // lines 1..count+1
 };

@@ -18,7 +18,7 @@ inline constexpr int kTableCapacity = 8192;
 
 // Variables keep a name index besides the list, since macros may create thousands of them.
 class VariableTable {
-public:
+  public:
     const std::vector<VariableEntry>& entries() const { return entries_; }
     VariableEntry& at(int index) { return entries_.at(static_cast<std::size_t>(index - 1)); }
     int count() const { return static_cast<int>(entries_.size()); }
@@ -32,7 +32,7 @@ public:
     Vector codeOf(std::string_view name) const;
     bool full() const { return entries_.size() >= kTableCapacity; }
 
-private:
+  private:
     std::vector<VariableEntry> entries_;
     std::unordered_map<std::string, int> first_;  // name -> index of its first entry
 };

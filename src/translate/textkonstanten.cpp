@@ -53,7 +53,8 @@ std::vector<Piece> piecesOf(std::string_view text) {
         } else if (next == '-') {
             pieces.push_back({Kind::Pair, "\\-"});
             i += 3;
-        } else if (next == '{' && i + 2 < len && (text[i + 2] == '*' || text[i + 2] == '$' || text[i + 2] == '^')) {
+        } else if (next == '{' && i + 2 < len &&
+                   (text[i + 2] == '*' || text[i + 2] == '$' || text[i + 2] == '^')) {
             const std::size_t close = text.find('}', i + 3);
             const std::size_t end = close == std::string_view::npos ? len : close;
             const std::string_view body = text.substr(i + 3, end - (i + 3));
@@ -66,7 +67,8 @@ std::vector<Piece> piecesOf(std::string_view text) {
                     p.code = static_cast<char>(leadingInteger(trim(body.substr(comma + 1))));
                 pieces.push_back(p);
             } else {
-                pieces.push_back({text[i + 2] == '*' ? Kind::Binary : Kind::Hex, withoutBlanks(body)});
+                pieces.push_back(
+                    {text[i + 2] == '*' ? Kind::Binary : Kind::Hex, withoutBlanks(body)});
             }
             i = end + 1;
         } else {
@@ -78,7 +80,9 @@ std::vector<Piece> piecesOf(std::string_view text) {
     return pieces;
 }
 
-int ceilDiv(long long a, int b) { return static_cast<int>((a + b - 1) / b); }
+int ceilDiv(long long a, int b) {
+    return static_cast<int>((a + b - 1) / b);
+}
 
 }  // namespace
 
@@ -91,12 +95,23 @@ std::string formatTextConstant(std::string_view text, int n, std::string_view al
     int fills = 0;
     for (const Piece& p : pieces) {
         switch (p.kind) {
-            case Kind::Plain: used += static_cast<long long>(p.text.size()); break;
-            case Kind::Binary: used += w > 0 ? ceilDiv(static_cast<long long>(p.text.size()), w) : 0; break;
-            case Kind::Hex: used += w > 0 ? ceilDiv(4LL * static_cast<long long>(p.text.size()), w) : 0; break;
-            case Kind::Repeat: used += std::max(0, p.count); break;
-            case Kind::Fill: ++fills; break;
-            case Kind::Pair: break;
+            case Kind::Plain:
+                used += static_cast<long long>(p.text.size());
+                break;
+            case Kind::Binary:
+                used += w > 0 ? ceilDiv(static_cast<long long>(p.text.size()), w) : 0;
+                break;
+            case Kind::Hex:
+                used += w > 0 ? ceilDiv(4LL * static_cast<long long>(p.text.size()), w) : 0;
+                break;
+            case Kind::Repeat:
+                used += std::max(0, p.count);
+                break;
+            case Kind::Fill:
+                ++fills;
+                break;
+            case Kind::Pair:
+                break;
         }
     }
     long long remaining = w > 0 ? std::max(0LL, n / w - used) : 0;
@@ -106,9 +121,15 @@ std::string formatTextConstant(std::string_view text, int n, std::string_view al
     for (const Piece& p : pieces) {
         switch (p.kind) {
             case Kind::Plain:
-            case Kind::Pair: out += p.text; break;
-            case Kind::Binary: out += bitsToDisplay(p.text, alphabet); break;
-            case Kind::Hex: out += hexToDisplay(p.text, alphabet); break;
+            case Kind::Pair:
+                out += p.text;
+                break;
+            case Kind::Binary:
+                out += bitsToDisplay(p.text, alphabet);
+                break;
+            case Kind::Hex:
+                out += hexToDisplay(p.text, alphabet);
+                break;
             case Kind::Repeat:
                 out.append(static_cast<std::size_t>(std::clamp(p.count, 0, kMaxSize)), p.code);
                 break;

@@ -65,7 +65,7 @@ struct SplitLine {
 };
 
 class Translator {
-public:
+  public:
     explicit Translator(TranslationSetup setup);
 
     // Translates the editor's lines; the results below stay until the next translation.
@@ -105,7 +105,7 @@ public:
     // The translator's own messages (capacities, recursion), in the same panels.
     void reportProblem(std::string_view scope, int line, std::string_view text);
 
-private:
+  private:
     struct Aborted {};  // thrown to stop the whole translation at once
 
     int n() const { return setup_.params->matrixSize; }

@@ -45,7 +45,8 @@ void Translator::reportProblem(std::string_view scope, int line, std::string_vie
         (colon == std::string::npos ? std::string(" +++ ") : lineText.substr(0, colon + 2)) +
         std::string(text);
     std::string bare(scope);
-    if (bare.empty()) mainPanel_ = message;
+    if (bare.empty())
+        mainPanel_ = message;
     else {
         subroutinePanel_ = message;
         subroutineErrorFile_ = setup_.programFileFolder + bare + ".txt";
@@ -122,7 +123,8 @@ void Translator::translateProgram(const std::vector<std::string>& editorLines) {
             if (!trim(progText_[i]).empty()) labelLine(progText_[i], {}, static_cast<int>(i));
         // Variable codes, drawn in table order so that all of them are pairwise disjoint.
         setup_.codes->reset(CodeClass::Variables);
-        for (int i = 1; i <= variables_.count(); ++i) variables_.at(i).code = newCode(CodeClass::Variables);
+        for (int i = 1; i <= variables_.count(); ++i)
+            variables_.at(i).code = newCode(CodeClass::Variables);
         mainPass();
         linkPass();
         closeProgram();
@@ -139,7 +141,8 @@ void Translator::expandIncludes(const std::vector<std::string>& editorLines) {
             continue;
         }
         std::string name(trim(t.substr(2)));
-        if (const std::size_t quote = name.find('"'); quote != std::string::npos) name.resize(quote);
+        if (const std::size_t quote = name.find('"'); quote != std::string::npos)
+            name.resize(quote);
         if (name.find(".txt") == std::string::npos) name += ".txt";
         const auto bytes = setup_.readFile(setup_.programFileFolder + name);
         if (!bytes) {
@@ -178,7 +181,8 @@ bool Translator::translateStatement(std::string_view t, std::string_view scope, 
         return true;
     }
     if (startsWith(l, "markiere ")) {
-        const int index = labels_.indexOf(prefixOf(scope) + std::string(trim(std::string_view(l).substr(9))));
+        const int index =
+            labels_.indexOf(prefixOf(scope) + std::string(trim(std::string_view(l).substr(9))));
         if (index) labels_.entries[static_cast<std::size_t>(index - 1)].line = program_.count() + 1;
         return true;
     }
@@ -189,7 +193,8 @@ bool Translator::translateStatement(std::string_view t, std::string_view scope, 
     }
     if (startsWith(l, "springe")) {
         const std::string_view target = afterBlank(l);
-        if (l.find(' ') == std::string::npos) reportError(scope, lineNumber, 2);
+        if (l.find(' ') == std::string::npos)
+            reportError(scope, lineNumber, 2);
         else if (!labels_.exists(prefixOf(scope) + std::string(target)))
             reportError(scope, lineNumber, 19, target);
         return true;
@@ -204,13 +209,20 @@ void Translator::protocolSwitchLine(std::string_view rest, int lineNumber) {
         const bool valid = item.size() == 4 && (item[3] == '+' || item[3] == '-');
         const std::string_view key = item.substr(0, 3);
         bool* target = nullptr;
-        if (valid && key == "bef") target = &switches_.commands;
-        else if (valid && key == "edz") target = &switches_.pairs;
-        else if (valid && key == "etz") target = &switches_.triples;
-        else if (valid && key == "ebl") target = &switches_.bitPositions;
-        else if (valid && key == "aus") target = &switches_.register1Output;
-        if (target) *target = on;
-        else reportError({}, lineNumber, 43, item);
+        if (valid && key == "bef")
+            target = &switches_.commands;
+        else if (valid && key == "edz")
+            target = &switches_.pairs;
+        else if (valid && key == "etz")
+            target = &switches_.triples;
+        else if (valid && key == "ebl")
+            target = &switches_.bitPositions;
+        else if (valid && key == "aus")
+            target = &switches_.register1Output;
+        if (target)
+            *target = on;
+        else
+            reportError({}, lineNumber, 43, item);
     }
 }
 

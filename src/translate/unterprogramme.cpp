@@ -11,8 +11,12 @@ namespace lumor {
 
 namespace {
 
-const std::string kCallNumber = "\xBB" "aufrufnummer\xAB";
-const std::string kCallMask = "\xBB" "aufrufmaske\xAB";
+const std::string kCallNumber =
+    "\xBB"
+    "aufrufnummer\xAB";
+const std::string kCallMask =
+    "\xBB"
+    "aufrufmaske\xAB";
 
 }  // namespace
 
@@ -104,9 +108,11 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
         }
     }
     for (std::size_t a = 0; a < taken.size(); ++a) {
-        if (!appendMachineLine(commandCode("zeige"), argumentCode(arguments[a], callerScope, lineNumber), Vector{}))
+        if (!appendMachineLine(commandCode("zeige"),
+                               argumentCode(arguments[a], callerScope, lineNumber), Vector{}))
             return;
-        if (!appendMachineLine(commandCode("hole"), variables_.codeOf(prefix + taken[a].name), Vector{}))
+        if (!appendMachineLine(commandCode("hole"), variables_.codeOf(prefix + taken[a].name),
+                               Vector{}))
             return;
     }
 
@@ -140,9 +146,11 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
     // Starred parameters are copied back into their arguments.
     for (std::size_t a = 0; a < taken.size(); ++a) {
         if (!taken[a].starred) continue;
-        if (!appendMachineLine(commandCode("zeige"), variables_.codeOf(prefix + taken[a].name), Vector{}))
+        if (!appendMachineLine(commandCode("zeige"), variables_.codeOf(prefix + taken[a].name),
+                               Vector{}))
             return;
-        if (!appendMachineLine(commandCode("hole"), argumentCode(arguments[a], callerScope, -1), Vector{}))
+        if (!appendMachineLine(commandCode("hole"), argumentCode(arguments[a], callerScope, -1),
+                               Vector{}))
             return;
         if (arguments.size() > 1) callFlag_ = false;
     }

@@ -23,7 +23,8 @@ std::vector<std::pair<std::string, std::string>> learntPairs(const TranslatorFix
             if (v.code == code) return v.name;
         return "?";
     };
-    for (int j = 1; j <= f.count(); ++j) pairs.emplace_back(name(f.line(j).param1), name(f.line(j).param2));
+    for (int j = 1; j <= f.count(); ++j)
+        pairs.emplace_back(name(f.line(j).param1), name(f.line(j).param2));
     return pairs;
 }
 
@@ -54,11 +55,13 @@ TEST(Macros, ChainInARangeDrawsCodesThere) {
 TEST(Macros, NumberSequenceForwardAndReverse) {
     TranslatorFixture f;
     f.translate("&zfolge 4");
-    EXPECT_EQ(variableNames(*f.translator), (std::vector<std::string>{"null", "eins", "zwei", "drei"}));
+    EXPECT_EQ(variableNames(*f.translator),
+              (std::vector<std::string>{"null", "eins", "zwei", "drei"}));
     EXPECT_EQ(learntPairs(f), (std::vector<std::pair<std::string, std::string>>{
                                   {"null", "eins"}, {"eins", "zwei"}, {"zwei", "drei"}}));
     f.translate("&zfolge 4 -r");
-    EXPECT_EQ(variableNames(*f.translator), (std::vector<std::string>{"vier", "drei", "zwei", "eins"}));
+    EXPECT_EQ(variableNames(*f.translator),
+              (std::vector<std::string>{"vier", "drei", "zwei", "eins"}));
     f.translate("&zfolge 3 -r0");
     EXPECT_EQ(variableNames(*f.translator), (std::vector<std::string>{"zwei", "eins", "null"}));
 }
@@ -79,8 +82,9 @@ TEST(Macros, CirclesCloseOnTheirFirstMember) {
 TEST(Macros, IndexedChainEndsWithNothing) {
     TranslatorFixture f;
     f.translate("&ifolge basis, 3");
-    EXPECT_EQ(learntPairs(f), (std::vector<std::pair<std::string, std::string>>{
-                                  {"basis_1", "basis_2"}, {"basis_2", "basis_3"}, {"basis_3", "0"}}));
+    EXPECT_EQ(learntPairs(f),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"basis_1", "basis_2"}, {"basis_2", "basis_3"}, {"basis_3", "0"}}));
     f.translate("&ifolge basis, 2 -r0");
     EXPECT_EQ(variableNames(*f.translator), (std::vector<std::string>{"basis_1", "basis_0"}));
 }
@@ -117,8 +121,11 @@ TEST(Macros, EmptyNumberListGivesEmptyNames) {
 
 TEST(Macros, LoadedVariablesKeepTheirCodesAndOthersStepAside) {
     TranslatorFixture f;
-    std::string file = "3\nladen\n" + std::string(255, '0') + "1" + "neu\n" + std::string(254, '0') +
-                       "11" + "sub.\xBB" "aufrufnummer\xAB\n" + std::string(256, '1');
+    std::string file = "3\nladen\n" + std::string(255, '0') + "1" + "neu\n" +
+                       std::string(254, '0') + "11" +
+                       "sub.\xBB"
+                       "aufrufnummer\xAB\n" +
+                       std::string(256, '1');
     f.files["pf/programme/daten.var256"] = file;
     f.translate("var alt\n&ladevartab \"daten\"\nzeige neu");
     EXPECT_TRUE(f.translator->errors().empty());

@@ -22,7 +22,9 @@ inline constexpr const char* kTestModel =
 
 struct TranslatorFixture {
     explicit TranslatorFixture(const char* model = kTestModel, std::uint64_t seed = 42)
-        : random(seed), codes(random), lists(LanguageLists::load(LUMOR_PROGRAM_FOLDER, Language::German)) {
+        : random(seed),
+          codes(random),
+          lists(LanguageLists::load(LUMOR_PROGRAM_FOLDER, Language::German)) {
         readModelDescription(model, params, commands, codes, {});
         TranslationSetup setup;
         setup.params = &params;
@@ -46,7 +48,9 @@ struct TranslatorFixture {
         return *translator;
     }
     // A file beside the program (include or subroutine), by its name without folder.
-    void file(const std::string& name, const std::string& text) { files["pf/programme/" + name] = text; }
+    void file(const std::string& name, const std::string& text) {
+        files["pf/programme/" + name] = text;
+    }
     // A fixture file of tests/data/uebersetzung, placed beside the program.
     void fixture(const std::string& name) {
         const auto text = readFileBytes(std::string(LUMOR_TEST_DATA) + "/uebersetzung/" + name);

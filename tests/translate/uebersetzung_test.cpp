@@ -48,7 +48,9 @@ TEST(Translation, ProgramEndingWithAJumpGetsAnUnreachedClosingLine) {
 
 TEST(Translation, LabelParametersGetTheLabelledAddress) {
     TranslatorFixture f;
-    f.translate("var a\nmarkiere oben\nzeige a\nnullspringe oben\ngleichspringe unten\nzeige a\nmarkiere unten\nzeige a");
+    f.translate(
+        "var a\nmarkiere oben\nzeige a\nnullspringe oben\ngleichspringe unten\nzeige a\nmarkiere "
+        "unten\nzeige a");
     EXPECT_TRUE(f.translator->errors().empty());
     EXPECT_EQ(f.line(2).param1, f.line(1).address);
     EXPECT_EQ(f.line(3).param1, f.line(5).address);

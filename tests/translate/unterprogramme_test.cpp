@@ -8,8 +8,12 @@ namespace {
 
 using test::TranslatorFixture;
 
-const std::string kNumber = "tausche.\xBB" "aufrufnummer\xAB";
-const std::string kMask = "tausche.\xBB" "aufrufmaske\xAB";
+const std::string kNumber =
+    "tausche.\xBB"
+    "aufrufnummer\xAB";
+const std::string kMask =
+    "tausche.\xBB"
+    "aufrufmaske\xAB";
 
 TEST(Subroutines, FirstCallIsInlineWithArgumentsInAndOut) {
     TranslatorFixture f;
@@ -19,9 +23,9 @@ TEST(Subroutines, FirstCallIsInlineWithArgumentsInAndOut) {
     const struct {
         const char* word;
         const char* param;
-    } expected[] = {{"zeige", "x"},          {"hole", "tausche.a"}, {"zeige", "y"},
-                    {"hole", "tausche.b"},   {"zeige", "tausche.a"}, {"hole", "tausche.b"},
-                    {"zeige", "tausche.b"},  {"hole", "y"}};
+    } expected[] = {{"zeige", "x"},         {"hole", "tausche.a"},  {"zeige", "y"},
+                    {"hole", "tausche.b"},  {"zeige", "tausche.a"}, {"hole", "tausche.b"},
+                    {"zeige", "tausche.b"}, {"hole", "y"}};
     ASSERT_EQ(f.count(), 8);
     for (int j = 1; j <= 8; ++j) {
         EXPECT_EQ(f.line(j).command, f.code(expected[j - 1].word)) << j;
