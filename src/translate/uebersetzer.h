@@ -29,7 +29,7 @@ struct ProtocolSwitches {
     bool pairs = false;            // "edz": pair-decoded output
     bool triples = false;          // "etz": triple-decoded output
     bool bitPositions = false;     // "ebl": list of set positions
-    bool register1Output = false;  // "aus": output of register 1
+    bool register1Output = true;   // "aus": output of register 1
 };
 
 // What translation reads and where: the model, the codes, the texts of the language, the files.

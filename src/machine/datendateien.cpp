@@ -1,0 +1,100 @@
+#include "machine/datendateien.h"
+
+#include "core/anzeige.h"
+#include "core/textdatei.h"
+#include "core/texte.h"
+
+namespace lumor {
+
+namespace {
+
+// Cell k (from 0) of a file in the machine's cell order: lines and columns from N down to 1.
+void setCellOfIndex(AssocMatrix& m, long long k) {
+    const int n = m.size();
+    setCell(m, n - static_cast<int>(k / n), n - static_cast<int>(k % n));
+}
+
+}  // namespace
+
+std::string matrixFileBytes(const AssocMatrix& m) {
+    const int n = m.size();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    for (int i = n; i >= 1; --i)
+        for (int j = n; j >= 1; --j) bytes += m.cell(i, j) ? '1' : '0';
+    return bytes;
+}
+
+void addMatrixFileBytes(std::string_view bytes, AssocMatrix& m) {
+    const long long cells = static_cast<long long>(m.size()) * m.size();
+    const long long usable = std::min<long long>(cells, static_cast<long long>(bytes.size()));
+    for (long long k = 0; k < usable; ++k)
+        if (bytes[static_cast<std::size_t>(k)] == '1') setCellOfIndex(m, k);
+}
+
+std::string variableFileBytes(const VariableTable& variables, int n) {
+    std::string bytes = std::to_string(variables.count()) + "\n";
+    for (const VariableEntry& v : variables.entries()) {
+        bytes += v.name;
+        bytes += '\n';
+        bytes += vectorToBits(v.code, n);
+    }
+    return bytes;
+}
+
+std::string dataFilePath(const MachineContext& c, const Vector& name, std::string_view extension) {
+    const int n = c.params->matrixSize;
+    std::string file(trim(bitsToDisplay(vectorToBits(name, n), c.params->displayAlphabet)));
+    // A learner's program names a file of its own folder; it cannot reach elsewhere.
+    if (file.empty() || file == "." || file == ".." ||
+        file.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    if (file.find(extension) == std::string::npos) file += extension;
+    return c.programFolder + "programme/" + file + std::to_string(n);
+}
+
+void saveData(const MachineContext& c, const Vector& name) {
+    const int n = c.params->matrixSize;
+    const MatrixSet& m = *c.matrices;
+    const struct {
+        const char* extension;
+        std::string bytes;
+    } files[] = {{".lgz", matrixFileBytes(m[kLongTermMatrix])},
+                 {".krz", matrixFileBytes(m[kShortTermMatrix])},
+                 {".var", c.variables ? variableFileBytes(*c.variables, n) : std::string("0\n")}};
+    for (const auto& f : files) {
+        const std::string path = dataFilePath(c, name, f.extension);
+        if (!path.empty()) writeFileAtomically(path, f.bytes);
+    }
+}
+
+void loadData(const MachineContext& c, const Vector& name) {
+    MatrixSet& m = *c.matrices;
+    const std::pair<const char*, MatrixIndex> files[] = {{".lgz", kLongTermMatrix},
+                                                         {".krz", kShortTermMatrix}};
+    for (const auto& [extension, which] : files) {
+        const std::string path = dataFilePath(c, name, extension);
+        if (path.empty()) continue;
+        if (const auto bytes = readFileBytes(path)) addMatrixFileBytes(*bytes, m[which]);
+    }
+}
+
+std::string romFilePath(std::string_view programFolder, int n) {
+    return std::string(programFolder) + "rom/_rom.bits" + std::to_string(n);
+}
+
+void addRomBits(std::string_view bytes, AssocMatrix& m) {
+    const long long cells = static_cast<long long>(m.size()) * m.size();
+    long long k = 0;
+    for (const std::string& line : splitLines(bytes)) {
+        if (k >= cells) break;
+        if (line != "00") setCellOfIndex(m, k);
+        ++k;
+    }
+}
+
+void loadRomIntoMatrix(std::string_view programFolder, int n, AssocMatrix& m) {
+    if (const auto bytes = readFileBytes(romFilePath(programFolder, n))) addRomBits(*bytes, m);
+}
+
+}  // namespace lumor

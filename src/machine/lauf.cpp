@@ -1,0 +1,74 @@
+#include "machine/lauf.h"
+
+#include <algorithm>
+
+#include "machine/protokoll.h"
+
+namespace lumor {
+
+void stepPause(MachineHost& host, RunControl& control) {
+    if (control.singleStep) {
+        host.pumpEvents();
+        switch (host.askSingleStep()) {
+            case StepAnswer::Yes:
+                break;
+            case StepAnswer::Cancel:
+                control.singleStep = false;
+                break;
+            case StepAnswer::No:
+                control.stopRequested = true;
+                break;
+        }
+    } else {
+        const int delay = std::clamp(control.speedMs, 1, 2000);
+        const std::int64_t start = host.nowMs();
+        std::int64_t lastPump = start;
+        for (std::int64_t now = start; now - start <= delay; now = host.nowMs()) {
+            if (delay > 50 && now - lastPump > 50) {
+                host.pumpEvents();
+                lastPump = now;
+            }
+            host.sleepMs(static_cast<int>(std::min<std::int64_t>(5, delay - (now - start) + 1)));
+        }
+    }
+    host.pumpEvents();
+}
+
+RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& program,
+                     MachineHost& host, RunControl& control, const LanguageLists& lists,
+                     const ProtocolSwitches& switches, const DisplayOptions& display) {
+    if (!c.matrices->programEntered || control.running) return {};
+    control.running = true;
+    control.stopRequested = false;
+    startRun(c, s, program);
+    host.startProtocol(control.showProtocol);
+    const std::int64_t started = host.nowMs();
+
+    while (addressPresent(c, s) && !control.stopRequested) {
+        fetch(c, s);
+        if (host.protocolVisible() && switches.commands)
+            host.protocolLine(
+                commandProtocolLine(s.word, s.commandPercent, lists, currentLineNumber(c, s)));
+        host.cycleFetched(s);
+        executeCommand(c, s);
+        if (s.outputShown) {
+            if (host.protocolVisible())
+                for (const std::string& line : outputProtocolLines(c, s, switches, display))
+                    host.protocolLine(line);
+            host.outputChanged(s);
+        }
+        if (control.animation) host.repaintMatrixViews(false);
+        stepPause(host, control);
+        ++s.cycles;
+        if (control.cycleLimit && !control.stopRequested)
+            control.stopRequested = s.cycles >= *control.cycleLimit;
+        s.address = s.next;
+    }
+
+    host.protocolLine(endProtocolLine(s.cycles, lists, host.nowMs() - started));
+    host.repaintMatrixViews(true);
+    control.running = false;
+    return {s.cycles, true};
+}
+
+}  // namespace lumor

@@ -1,0 +1,63 @@
+// The machine: one cycle per call, recalling the next address, the command and its parameters
+// from the matrices and carrying out the command on the registers and the two memories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/assoziativmatrizen.h"
+#include "core/modell.h"
+#include "core/sprachlisten.h"
+#include "core/zufall.h"
+#include "translate/programmtabelle.h"
+#include "translate/symboltabellen.h"
+#include "translate/uebersetzer.h"
+
+namespace lumor {
+
+// The registers and the display values of a run.
+struct RunState {
+    Vector address;          // A: the current address ("Ablaufadresse")
+    Vector next;             // B: the recalled next address
+    Vector command;          // C
+    Vector param1;           // P1
+    Vector param2;           // P2
+    Vector input;            // "Eingabe"
+    Vector output;           // "Ausgabe"
+    double nextPercent = 0;  // percentage of the recall of B
+    double commandPercent = 0;
+    double outputPercent = 0;  // percentage of the last recalling command
+    std::string word;          // the recognised command word, empty when none
+    bool outputShown = false;  // the command changed or recalled "Ausgabe"
+    bool isOutputCommand = false;
+    std::int64_t cycles = 0;
+};
+
+// Everything a run reads and changes besides its registers.
+struct MachineContext {
+    MatrixSet* matrices = nullptr;
+    const ModelParams* params = nullptr;
+    const CommandTable* commands = nullptr;
+    const VariableTable* variables = nullptr;  // of the last translation
+    Random* random = nullptr;
+    std::string programFolder;  // ends with "/"
+};
+
+// Clears the registers and empties both memories; the run starts at line 1's address.
+void startRun(const MachineContext& context, RunState& state, const ProgramTable& program);
+
+// The four recalls of a cycle and the recognition of the command word.
+void fetch(const MachineContext& context, RunState& state);
+
+// The command set every model shares, applied to the state's command and parameters. Unknown
+// commands do nothing and leave outputShown as it was; every other word clears it first.
+void executeCommand(const MachineContext& context, RunState& state);
+
+// True while a cycle can run: the current address is present.
+bool addressPresent(const MachineContext& context, const RunState& state);
+
+// The number of the machine line the current address belongs to, from the line-number matrix:
+// its first set position, N + 1 when none.
+int currentLineNumber(const MachineContext& context, const RunState& state);
+
+}  // namespace lumor

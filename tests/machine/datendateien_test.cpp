@@ -1,0 +1,88 @@
+#include "machine/datendateien.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/textdatei.h"
+#include "machine/maschinenumgebung.h"
+
+namespace lumor {
+namespace {
+
+TEST(DataFiles, MatrixCellsRunFromTheLastLineAndColumn) {
+    AssocMatrix m;
+    initMatrix(m, MatrixMode::Accumulating, 3);
+    setCell(m, 3, 3);
+    setCell(m, 1, 2);
+    EXPECT_EQ(matrixFileBytes(m), "100000010");
+    AssocMatrix back;
+    initMatrix(back, MatrixMode::Overwriting, 3);
+    setCell(back, 2, 2);
+    addMatrixFileBytes(
+        "100000010"
+        "1111",
+        back);  // extra characters have no cells
+    EXPECT_TRUE(back.cell(3, 3) && back.cell(1, 2) && back.cell(2, 2));
+    EXPECT_FALSE(back.cell(1, 1));
+    addMatrixFileBytes("1", back);  // short files add what they hold
+}
+
+TEST(DataFiles, RomBitsUseTheSameOrder) {
+    AssocMatrix m;
+    initMatrix(m, MatrixMode::Accumulating, 2);
+    addRomBits("01\n00\n00\nxx\n", m);
+    EXPECT_TRUE(m.cell(2, 2));
+    EXPECT_TRUE(m.cell(1, 1));
+    EXPECT_FALSE(m.cell(2, 1) || m.cell(1, 2));
+}
+
+class DataFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            std::filesystem::temp_directory_path() / ("lumor-daten-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "programme");
+        std::filesystem::create_directories(folder / "rom");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(DataFolder, SavedMemoriesAndVariablesLoadBack) {
+    test::MachineFixture f;
+    f.context.programFolder = folder.string() + "/";
+    f.run("var v\nlerne *1 = *11\nmerke *10 = *100\nspeicheredaten \"daten\"");
+    const std::string base = (folder / "programme" / "daten").string();
+    ASSERT_TRUE(std::filesystem::exists(base + ".lgz256"));
+    ASSERT_TRUE(std::filesystem::exists(base + ".krz256"));
+    const auto vars = readFileBytes(base + ".var256");
+    ASSERT_TRUE(vars.has_value());
+    EXPECT_EQ(vars->substr(0, 4), "1\nv\n");
+    EXPECT_EQ(vars->size(), 4u + 256u);
+
+    f.run("ladedaten \"daten\"\nbeantworte *1\nzeige *10");
+    EXPECT_EQ(f.state.output, (Vector{254}));
+    bool ok = false;
+    double percent = 0;
+    Vector answer;
+    recall(f.matrices, kLongTermMatrix, Vector{256}, answer, ok, percent);
+    EXPECT_EQ(answer, (Vector{255, 256}));
+    // Missing files are skipped; names that would leave the folder write nothing.
+    f.run("ladedaten \"fehlt\"\nspeicheredaten \"../weg\"\nzeige *1");
+    EXPECT_EQ(f.result.cycles, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder / "weg.lgz256"));
+}
+
+TEST_F(DataFolder, LaderomSetsTheRomCells) {
+    test::MachineFixture f("matsize = 2\nbitdichte = 50\n$laderom = 01\n$beantworte = 10, k\n");
+    writeFileAtomically((folder / "rom" / "_rom.bits2").string(), "00\n00\n01\n00\n");
+    f.context.programFolder = folder.string() + "/";
+    f.run("laderom");
+    EXPECT_TRUE(f.matrices[kLongTermMatrix].cell(1, 2));
+}
+
+}  // namespace
+}  // namespace lumor
