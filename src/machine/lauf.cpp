@@ -58,7 +58,7 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
             host.outputChanged(s);
         }
         if (control.animation) host.repaintMatrixViews(false);
-        stepPause(host, control);
+        if (control.pauses) stepPause(host, control);
         ++s.cycles;
         if (control.cycleLimit && !control.stopRequested)
             control.stopRequested = s.cycles >= *control.cycleLimit;

@@ -50,6 +50,7 @@ struct RunControl {
     bool animation = false;
     int speedMs = 500;                       // the pause after each cycle, 1..2000
     std::optional<std::int64_t> cycleLimit;  // "/s:N" on the command line
+    bool pauses = true;  // false for unattended runs: nobody watches, nobody answers prompts
     bool running = false;
     bool stopRequested = false;
 };

@@ -90,6 +90,8 @@ class Translator {
     // "modelle\" + name + ".txt" of the last "::" line; kept across translations.
     const std::string& namedModel() const { return namedModel_; }
     ProtocolSwitches& switches() { return switches_; }
+    // The setup may change between translations (another program folder, language or model).
+    TranslationSetup& setup() { return setup_; }
     const ProtocolSwitches& switches() const { return switches_; }
 
     // The steps of translation, public for the tests of each.
