@@ -1,0 +1,159 @@
+#include "sitzung/sitzung.h"
+
+#include <filesystem>
+
+#include "core/modellbeschreibung.h"
+#include "core/textdatei.h"
+#include "core/texte.h"
+#include "machine/eintragen.h"
+
+namespace lumor {
+
+namespace {
+
+// Stored names may use "\" between folders; new names are written with "/".
+std::string withSlashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
+bool sameStoredName(const std::string& a, const std::string& b) {
+    return lowerAscii(withSlashes(a)) == lowerAscii(withSlashes(b));
+}
+
+}  // namespace
+
+std::string folderPartOf(const std::string& relativeName) {
+    const std::string name = withSlashes(relativeName);
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+Session::Session(std::string programFolder, Random random)
+    : random(std::move(random)), codes(this->random), programFolder_(std::move(programFolder)) {
+    initMatrixSet(matrices, params.matrixSize);
+    TranslationSetup setup;
+    setup.params = &params;
+    setup.commands = &commands;
+    setup.codes = &codes;
+    setup.random = &this->random;
+    setup.lists = &lists;
+    setup.programFolder = programFolder_;
+    setup.programFileFolder = programFolder_ + "programme/";
+    translator_.emplace(std::move(setup));
+}
+
+MachineContext Session::machineContext() {
+    MachineContext c;
+    c.matrices = &matrices;
+    c.params = &params;
+    c.commands = &commands;
+    c.variables = &translator_->variables();
+    c.random = &random;
+    c.programFolder = programFolder_;
+    return c;
+}
+
+std::optional<std::string> Session::loadModel(const std::string& modelFile) {
+    releaseMatrixSet(matrices);
+    initMatrixSet(matrices, params.matrixSize);
+    modelMessages_.clear();
+    ModelReadReports reports;
+    reports.noRoomForCode = [this] {
+        modelMessages_.push_back(formatErrorMessage(lists, settings.language, -1, 20, ""));
+    };
+    reports.refused = [this](const std::string& text) { modelMessages_.push_back(text); };
+    const ModelFileStatus status =
+        readModelFile(programFolder_, modelFile, lists, params, commands, codes, reports);
+    if (!status.ok) return status.message;
+    initMatrixSet(matrices, params.matrixSize);
+    matrices.programEntered = false;
+    modelLastRead = modelFile;
+    translate();
+    return std::nullopt;
+}
+
+bool Session::loadStartModel() {
+    const std::string fallback = "modelle/modell1.txt";
+    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentModel)))
+        settings.currentModel = fallback;
+    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentModel))) {
+        std::error_code error;
+        std::filesystem::create_directories(programFolder_ + "modelle", error);
+        if (!writeFileAtomically(programFolder_ + fallback, "")) return false;
+    }
+    return !loadModel(settings.currentModel).has_value();
+}
+
+void Session::loadLanguage() {
+    lists = LanguageLists::load(programFolder_, settings.language);
+    translator_->setup().language = settings.language;
+}
+
+bool Session::loadProgram(const std::string& programFile) {
+    const auto file = readTextFile(programFolder_ + programFile);
+    if (!file) return false;
+    programFile_ = withSlashes(programFile);
+    programFromUtf8_ = file->convertedFromUtf8;
+    translator_->setup().programFileFolder = programFolder_ + folderPartOf(programFile_);
+    setProgramText(splitLines(file->bytes));
+    return true;
+}
+
+void Session::setProgramText(std::vector<std::string> lines) {
+    programText_ = std::move(lines);
+    matrices.programEntered = false;
+    translate();
+}
+
+ProtocolSwitches Session::switchesFromSettings() const {
+    ProtocolSwitches s;
+    s.commands = settings.protocolCommands;
+    s.pairs = settings.protocolPairsDecoded;
+    s.triples = settings.protocolTriplesDecoded;
+    s.bitPositions = settings.protocolBitPositions;
+    s.register1Output = settings.protocolRegister1;
+    return s;
+}
+
+void Session::translate() {
+    // The program's "&&" lines switch the protocol options the settings hold.
+    translator_->switches() = switchesFromSettings();
+    translator_->translateProgram(programText_);
+    const ProtocolSwitches& s = translator_->switches();
+    settings.protocolCommands = s.commands;
+    settings.protocolPairsDecoded = s.pairs;
+    settings.protocolTriplesDecoded = s.triples;
+    settings.protocolBitPositions = s.bitPositions;
+    settings.protocolRegister1 = s.register1Output;
+}
+
+std::vector<std::string> Session::enter() {
+    translate();
+    return enterProgram(matrices, translator_->program(), params.matrixSize);
+}
+
+bool Session::start(MachineHost& host) {
+    const std::string& named = translator_->namedModel();
+    if (!named.empty() && !sameStoredName(named, settings.currentModel))
+        settings.currentModel = named;
+    if (!sameStoredName(settings.currentModel, modelLastRead)) {
+        if (loadModel(settings.currentModel)) return false;
+    }
+    if (!matrices.programEntered) enter();
+    if (modelKindOf(params.name) != ModelKind::Durovu9) return false;
+    control.singleStep = settings.singleStep;
+    control.animation = settings.animation;
+    control.showProtocol = settings.protocol;
+    DisplayOptions display;
+    display.showControlCodes = settings.showAllCharacters;
+    display.insertSeparators = settings.insertSeparator;
+    display.separator = settings.separator;
+    const RunResult result = runProgram(machineContext(), state, translator_->program(), host,
+                                        control, lists, translator_->switches(), display);
+    settings.singleStep = control.singleStep;
+    return result.started;
+}
+
+}  // namespace lumor

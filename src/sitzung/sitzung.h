@@ -1,0 +1,85 @@
+// One working session of Lumor: the machine's memory, the model, the language, the settings,
+// the program and its translation, owned in one place so that the desktop application, the
+// unattended command line and the tests each start from a fresh one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/assoziativmatrizen.h"
+#include "core/codezuteilung.h"
+#include "core/modell.h"
+#include "core/sprachlisten.h"
+#include "core/zufall.h"
+#include "machine/lauf.h"
+#include "machine/virizu9zer.h"
+#include "sitzung/einstellungen.h"
+#include "translate/uebersetzer.h"
+
+namespace lumor {
+
+class Session {
+  public:
+    // programFolder: the folder every relative name is resolved in, ending with "/".
+    Session(std::string programFolder, Random random);
+    // The translator and the code drawing point into the session: it stays where it was made.
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Reads the model named by the setting (the caller has chosen it): empties the matrices,
+    // reads the description, marks the program not entered and translates again. Returns the
+    // error text for the error dialog when the file cannot be read (nothing changed then).
+    std::optional<std::string> loadModel(const std::string& modelFile);
+    // At start-up: a missing model falls back to "modelle/modell1.txt", created empty when it is
+    // missing too. False when even that cannot be made.
+    bool loadStartModel();
+    // Reads the language lists of the setting's language and gives them to translation.
+    void loadLanguage();
+    // Loads a program text (relative to the program folder) and translates it. False when it
+    // cannot be read; the previous program stays.
+    bool loadProgram(const std::string& programFile);
+    void setProgramText(std::vector<std::string> lines);
+
+    void translate();
+    // Translates and learns the program into the matrices; returns the address-check messages.
+    std::vector<std::string> enter();
+    // "Start": switches to the model the program names, enters the program when it is not
+    // entered, and runs it when the model is the bare machine. False when no run was started.
+    bool start(MachineHost& host);
+
+    const std::string& programFolder() const { return programFolder_; }
+    const std::string& programFile() const { return programFile_; }
+    const std::vector<std::string>& programText() const { return programText_; }
+    bool programFromUtf8() const { return programFromUtf8_; }
+    Translator& translator() { return *translator_; }
+    MachineContext machineContext();
+    // The messages the model reader wants shown in the main window's message panel.
+    const std::vector<std::string>& modelMessages() const { return modelMessages_; }
+
+    Settings settings;
+    ModelParams params;
+    CommandTable commands;
+    Random random;
+    CodeAllocator codes;
+    LanguageLists lists;
+    MatrixSet matrices;
+    RunState state;
+    RunControl control;
+    std::string modelLastRead;
+
+  private:
+    ProtocolSwitches switchesFromSettings() const;
+
+    std::string programFolder_;
+    std::string programFile_;
+    std::vector<std::string> programText_;
+    bool programFromUtf8_ = false;
+    std::optional<Translator> translator_;
+    std::vector<std::string> modelMessages_;
+};
+
+// Where a program file lives, relative to the program folder: its folder part, with "/".
+std::string folderPartOf(const std::string& relativeName);
+
+}  // namespace lumor
