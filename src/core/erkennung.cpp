@@ -1,6 +1,8 @@
 #include "core/erkennung.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 
 #include "core/zahlen.h"
 
@@ -55,6 +57,35 @@ Vector variableCodeOf(std::string_view name, const std::vector<VariableEntry>& v
     for (const VariableEntry& v : variables)
         if (v.name == name) return v.code;
     return Vector{};
+}
+
+}  // namespace lumor
+
+namespace lumor {
+
+CommandRecogniser::CommandRecogniser(const CommandTable& commands, const ModelParams& params)
+    : n_(std::clamp(params.matrixSize, 0, kMaxSize)), tolerance_(similarityTolerance(params)) {
+    for (const CommandEntry& e : commands.entries) {
+        Code code;
+        for (int i = 0; i < wordsFor(n_); ++i) {
+            const Word w = e.code.word(i) & maskOfWord(n_, i);
+            if (w) code.words.emplace_back(i, w);
+            code.bits += std::popcount(w);
+        }
+        codes_.push_back(std::move(code));
+    }
+}
+
+int CommandRecogniser::indexOf(const Vector& x) const {
+    const int bits = x.count(n_);
+    for (int k = static_cast<int>(codes_.size()); k >= 1; --k) {
+        const Code& code = codes_[static_cast<std::size_t>(k - 1)];
+        if (std::abs(bits - code.bits) > tolerance_) continue;
+        int common = 0;
+        for (const auto& [i, w] : code.words) common += std::popcount(x.word(i) & w);
+        if (bits + code.bits - 2 * common <= tolerance_) return k;
+    }
+    return 0;
 }
 
 }  // namespace lumor

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/modell.h"
@@ -38,5 +39,28 @@ std::optional<std::string> variableNameOf(const Vector& x, int n,
 
 // The code of the first variable of exactly that name; all 0 for an unknown name.
 Vector variableCodeOf(std::string_view name, const std::vector<VariableEntry>& variables);
+
+}  // namespace lumor
+
+namespace lumor {
+
+// Recognises command codes the way commandWordOf does, for a run that decodes a command every
+// cycle: each code keeps only its non-zero words, so a recalled Vector is read once and then
+// compared with every code through a handful of words.
+class CommandRecogniser {
+  public:
+    CommandRecogniser(const CommandTable& commands, const ModelParams& params);
+    // The index of the last entry whose code is similar to x, 0 when none is.
+    int indexOf(const Vector& x) const;
+
+  private:
+    struct Code {
+        int bits = 0;
+        std::vector<std::pair<int, Word>> words;  // index and value of every non-zero word
+    };
+    int n_ = 0;
+    int tolerance_ = 0;
+    std::vector<Code> codes_;
+};
 
 }  // namespace lumor

@@ -21,6 +21,20 @@ void recallInto(const MachineContext& c, RunState& s, MatrixIndex which, const V
     s.outputPercent = ok ? percent : 0.0;
 }
 
+// The index of C's command word: through the run's prepared codes when there are some.
+int indexOf(const MachineContext& c, const RunState& s) {
+    if (s.recogniser) return s.recogniser->indexOf(s.command);
+    const auto word = commandWordOf(s.command, *c.commands, *c.params);
+    return word ? c.commands->indexOf(*word) : 0;
+}
+
+CommonCommand commandOf(const MachineContext& c, const RunState& s) {
+    const int index = indexOf(c, s);
+    if (!index) return CommonCommand::Unknown;
+    if (s.recogniser) return s.recogniser->kindOf(index);
+    return lumor::commonCommandOf(c.commands->at(index).name);
+}
+
 }  // namespace
 
 void startRun(const MachineContext& c, RunState& s, const ProgramTable& program) {
@@ -32,6 +46,7 @@ void startRun(const MachineContext& c, RunState& s, const ProgramTable& program)
     releaseMatrix(m[kLongTermMatrix]);
     initMatrix(m[kLongTermMatrix], MatrixMode::Accumulating, n);
     s.address = program.line(1).address;
+    s.recogniser = std::make_shared<RunRecogniser>(*c.commands, *c.params);
 }
 
 bool addressPresent(const MachineContext& c, const RunState& s) {
@@ -52,7 +67,8 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kCommandMatrix, s.command, s.commandPercent);
     ask(kParam1Matrix, s.param1, ignored);
     ask(kParam2Matrix, s.param2, ignored);
-    s.word = commandWordOf(s.command, *c.commands, *c.params).value_or("");
+    const int index = indexOf(c, s);
+    s.word = index ? c.commands->at(index).name : std::string();
     s.isOutputCommand = s.word == "zeige" || s.word == "zeigeweiter" || s.word == "beantworte" ||
                         s.word == "frageweiter";
 }
@@ -68,64 +84,126 @@ int currentLineNumber(const MachineContext& c, const RunState& s) {
 }
 
 void executeCommand(const MachineContext& c, RunState& s) {
-    const int n = c.params->matrixSize;
-    const std::string word =
-        lowerAscii(trim(commandWordOf(s.command, *c.commands, *c.params).value_or("unbekannt")));
-    if (word == "unbekannt") return;
+    const CommonCommand command = commandOf(c, s);
+    if (command == CommonCommand::Unknown) return;
     s.outputShown = false;
+    const int n = c.params->matrixSize;
     MatrixSet& m = *c.matrices;
     AssocMatrix& shortTerm = m[kShortTermMatrix];
     AssocMatrix& longTerm = m[kLongTermMatrix];
 
-    if (word == "merke") {
-        learn(shortTerm, s.param1, s.param2);
-    } else if (word == "zeige") {
-        recallInto(c, s, kShortTermMatrix, s.param1);
-        s.outputShown = true;
-    } else if (word == "lerne") {
-        learn(longTerm, s.param1, s.param2);
-    } else if (word == "lerneregister") {
-        learn(longTerm, s.output, s.input);
-    } else if (word == "beantworte") {
-        recallInto(c, s, kLongTermMatrix, s.param1);
-        s.outputShown = true;
-    } else if (word == "maskiere") {
-        s.output &= s.input;
-        s.outputShown = true;
-    } else if (word == "vereine") {
-        s.output |= s.input;
-        s.outputShown = true;
-    } else if (word == "lies") {
-        learn(shortTerm, s.param1, s.input);
-    } else if (word == "zeigeweiter") {
-        recallInto(c, s, kShortTermMatrix, s.output);
-        s.outputShown = true;
-    } else if (word == "frageweiter") {
-        recallInto(c, s, kLongTermMatrix, s.output);
-        s.outputShown = true;
-    } else if (word == "nullspringe") {
-        if (s.output.none(n)) s.next = s.param1;
-    } else if (word == "gleichspringe") {
-        if (s.input.sameAs(s.output, n)) s.next = s.param1;
-    } else if (word == "hole") {
-        learn(shortTerm, s.param1, s.output);
-    } else if (word == "kopiere") {
-        s.input = s.output;
-    } else if (word == "ereipok") {
-        s.output = s.input;
-    } else if (word == "laderom") {
-        loadRomIntoMatrix(c.programFolder, n, longTerm);
-    } else if (word == "wuerfle") {
-        s.output.clear();
-        // Beyond a million draws every position is set anyway; the cap keeps a run responsive.
-        const int draws = std::min(c.params->randomBits, 1000000);
-        for (int i = 0; i < draws; ++i) s.output.set(c.random->uniform(1, n));
-        s.outputShown = true;
-    } else if (word == "speicheredaten") {
-        saveData(c, s.param1);
-    } else if (word == "ladedaten") {
-        loadData(c, s.param1);
+    switch (command) {
+        case CommonCommand::Merke:
+            learn(shortTerm, s.param1, s.param2);
+            break;
+        case CommonCommand::Zeige:
+            recallInto(c, s, kShortTermMatrix, s.param1);
+            s.outputShown = true;
+            break;
+        case CommonCommand::Lerne:
+            learn(longTerm, s.param1, s.param2);
+            break;
+        case CommonCommand::Lerneregister:
+            learn(longTerm, s.output, s.input);
+            break;
+        case CommonCommand::Beantworte:
+            recallInto(c, s, kLongTermMatrix, s.param1);
+            s.outputShown = true;
+            break;
+        case CommonCommand::Maskiere:
+            s.output &= s.input;
+            s.outputShown = true;
+            break;
+        case CommonCommand::Vereine:
+            s.output |= s.input;
+            s.outputShown = true;
+            break;
+        case CommonCommand::Lies:
+            learn(shortTerm, s.param1, s.input);
+            break;
+        case CommonCommand::Zeigeweiter:
+            recallInto(c, s, kShortTermMatrix, s.output);
+            s.outputShown = true;
+            break;
+        case CommonCommand::Frageweiter:
+            recallInto(c, s, kLongTermMatrix, s.output);
+            s.outputShown = true;
+            break;
+        case CommonCommand::Nullspringe:
+            if (s.output.none(n)) s.next = s.param1;
+            break;
+        case CommonCommand::Gleichspringe:
+            if (s.input.sameAs(s.output, n)) s.next = s.param1;
+            break;
+        case CommonCommand::Hole:
+            learn(shortTerm, s.param1, s.output);
+            break;
+        case CommonCommand::Kopiere:
+            s.input = s.output;
+            break;
+        case CommonCommand::Ereipok:
+            s.output = s.input;
+            break;
+        case CommonCommand::Laderom:
+            loadRomIntoMatrix(c.programFolder, n, longTerm);
+            break;
+        case CommonCommand::Wuerfle: {
+            s.output.clear();
+            // Beyond a million draws every position is set anyway; the cap keeps a run responsive.
+            const int draws = std::min(c.params->randomBits, 1000000);
+            for (int i = 0; i < draws; ++i) s.output.set(c.random->uniform(1, n));
+            s.outputShown = true;
+            break;
+        }
+        case CommonCommand::Speicheredaten:
+            saveData(c, s.param1);
+            break;
+        case CommonCommand::Ladedaten:
+            loadData(c, s.param1);
+            break;
+        case CommonCommand::Pausiere:
+        case CommonCommand::Other:
+        case CommonCommand::Unknown:
+            break;
     }
+}
+
+}  // namespace lumor
+
+namespace lumor {
+
+CommonCommand commonCommandOf(std::string_view word) {
+    static constexpr std::pair<std::string_view, CommonCommand> kWords[] = {
+        {"merke", CommonCommand::Merke},
+        {"zeige", CommonCommand::Zeige},
+        {"lerne", CommonCommand::Lerne},
+        {"lerneregister", CommonCommand::Lerneregister},
+        {"beantworte", CommonCommand::Beantworte},
+        {"maskiere", CommonCommand::Maskiere},
+        {"vereine", CommonCommand::Vereine},
+        {"lies", CommonCommand::Lies},
+        {"zeigeweiter", CommonCommand::Zeigeweiter},
+        {"frageweiter", CommonCommand::Frageweiter},
+        {"nullspringe", CommonCommand::Nullspringe},
+        {"gleichspringe", CommonCommand::Gleichspringe},
+        {"hole", CommonCommand::Hole},
+        {"kopiere", CommonCommand::Kopiere},
+        {"ereipok", CommonCommand::Ereipok},
+        {"laderom", CommonCommand::Laderom},
+        {"pausiere", CommonCommand::Pausiere},
+        {"wuerfle", CommonCommand::Wuerfle},
+        {"speicheredaten", CommonCommand::Speicheredaten},
+        {"ladedaten", CommonCommand::Ladedaten},
+    };
+    const std::string lower = lowerAscii(trim(word));
+    for (const auto& [w, command] : kWords)
+        if (w == lower) return command;
+    return CommonCommand::Other;
+}
+
+RunRecogniser::RunRecogniser(const CommandTable& commands, const ModelParams& params)
+    : CommandRecogniser(commands, params) {
+    for (const CommandEntry& e : commands.entries) kinds_.push_back(commonCommandOf(e.name));
 }
 
 }  // namespace lumor

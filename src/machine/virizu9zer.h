@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/assoziativmatrizen.h"
+#include "core/erkennung.h"
 #include "core/modell.h"
 #include "core/sprachlisten.h"
 #include "core/zufall.h"
@@ -14,6 +18,43 @@
 #include "translate/uebersetzer.h"
 
 namespace lumor {
+
+// The words of the command set every model shares; Other for a model's own words.
+enum class CommonCommand {
+    Unknown,
+    Merke,
+    Zeige,
+    Lerne,
+    Lerneregister,
+    Beantworte,
+    Maskiere,
+    Vereine,
+    Lies,
+    Zeigeweiter,
+    Frageweiter,
+    Nullspringe,
+    Gleichspringe,
+    Hole,
+    Kopiere,
+    Ereipok,
+    Laderom,
+    Pausiere,
+    Wuerfle,
+    Speicheredaten,
+    Ladedaten,
+    Other,
+};
+CommonCommand commonCommandOf(std::string_view word);
+
+// The model's command codes prepared for a run, with the common command of every entry.
+class RunRecogniser : public CommandRecogniser {
+  public:
+    RunRecogniser(const CommandTable& commands, const ModelParams& params);
+    CommonCommand kindOf(int index) const { return kinds_[static_cast<std::size_t>(index - 1)]; }
+
+  private:
+    std::vector<CommonCommand> kinds_;
+};
 
 // The registers and the display values of a run.
 struct RunState {
@@ -31,6 +72,8 @@ struct RunState {
     bool outputShown = false;  // the command changed or recalled "Ausgabe"
     bool isOutputCommand = false;
     std::int64_t cycles = 0;
+    // The model's command codes, prepared at the start of a run for the decoding of every cycle.
+    std::shared_ptr<const RunRecogniser> recogniser;
 };
 
 // Everything a run reads and changes besides its registers.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <tuple>
 
 namespace lumor {
@@ -59,6 +61,38 @@ TEST(SymbolRecognition, VariablesAreFoundByExactCodeAndByName) {
     EXPECT_EQ(variableNameOf(Vector{1}, 16, variables), std::nullopt);  // no tolerance here
     EXPECT_EQ(variableCodeOf("b", variables), Vector{3});
     EXPECT_TRUE(variableCodeOf("B", variables).none(kMaxSize));
+}
+
+}  // namespace
+}  // namespace lumor
+
+namespace lumor {
+namespace {
+
+// The prepared recogniser answers as the plain search does, for exact, near and far vectors.
+TEST(CommandRecogniserTest, AgreesWithThePlainSearch) {
+    ModelParams params;
+    params.matrixSize = 1000;
+    params.bitDensity = 2;  // tolerance 2
+    CommandTable table;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pos(1, 1000);
+    for (int i = 0; i < 30; ++i) {
+        CommandEntry e;
+        e.name = "w" + std::to_string(i);
+        for (int b = 0; b < 20; ++b) e.code.set(pos(rng));
+        table.entries.push_back(e);
+    }
+    table.entries.push_back(table.entries[3]);  // a duplicate: the last one wins
+    table.entries.back().name = "doppelt";
+    const CommandRecogniser recogniser(table, params);
+    for (int trial = 0; trial < 500; ++trial) {
+        Vector x = table.entries[static_cast<std::size_t>(trial % 31)].code;
+        for (int flips = trial % 5; flips > 0; --flips) x.flip(pos(rng));
+        const int index = recogniser.indexOf(x);
+        const auto word = commandWordOf(x, table, params);
+        EXPECT_EQ(index ? std::optional<std::string>(table.at(index).name) : std::nullopt, word);
+    }
 }
 
 }  // namespace
