@@ -106,6 +106,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
             << "' kann nicht unbeaufsichtigt laufen\n";
     }
     for (const std::string& message : session->modelMessages()) err << utf8(message) << "\n";
+    for (const std::string& message : session->enterMessages()) err << utf8(message) << "\n";
 
     std::string protocol;
     for (const std::string& l : host.lines) protocol.append(l).append("\n");

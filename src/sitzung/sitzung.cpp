@@ -101,6 +101,12 @@ bool Session::loadProgram(const std::string& programFile) {
     return true;
 }
 
+bool Session::loadStartProgram() {
+    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentProgram)))
+        settings.currentProgram = "programme/prog1.txt";
+    return loadProgram(settings.currentProgram);
+}
+
 void Session::setProgramText(std::vector<std::string> lines) {
     programText_ = std::move(lines);
     matrices.programEntered = false;
@@ -131,7 +137,8 @@ void Session::translate() {
 
 std::vector<std::string> Session::enter() {
     translate();
-    return enterProgram(matrices, translator_->program(), params.matrixSize);
+    enterMessages_ = enterProgram(matrices, translator_->program(), params.matrixSize);
+    return enterMessages_;
 }
 
 bool Session::start(MachineHost& host) {

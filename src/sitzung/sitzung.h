@@ -39,6 +39,8 @@ class Session {
     // Loads a program text (relative to the program folder) and translates it. False when it
     // cannot be read; the previous program stays.
     bool loadProgram(const std::string& programFile);
+    // At start-up: the program of the settings, or "programme/prog1.txt" when it is missing.
+    bool loadStartProgram();
     void setProgramText(std::vector<std::string> lines);
 
     void translate();
@@ -56,6 +58,8 @@ class Session {
     MachineContext machineContext();
     // The messages the model reader wants shown in the main window's message panel.
     const std::vector<std::string>& modelMessages() const { return modelMessages_; }
+    // The address-check messages of the last entering.
+    const std::vector<std::string>& enterMessages() const { return enterMessages_; }
 
     Settings settings;
     ModelParams params;
@@ -77,6 +81,7 @@ class Session {
     bool programFromUtf8_ = false;
     std::optional<Translator> translator_;
     std::vector<std::string> modelMessages_;
+    std::vector<std::string> enterMessages_;
 };
 
 // Where a program file lives, relative to the program folder: its folder part, with "/".

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/kodierung.h"
+#include "core/texte.h"
 #include "machine/maschinenumgebung.h"
 #include "machine/protokoll.h"
 
@@ -187,6 +189,34 @@ TEST(Protocol, PercentagesTakeAFieldOfFive) {
     EXPECT_EQ(formatPercent(50), "50.00");
     EXPECT_EQ(formatPercent(3.5), " 3.50");
     EXPECT_EQ(formatPercent(0), " 0.00");
+}
+
+}  // namespace
+}  // namespace lumor
+
+namespace lumor {
+namespace {
+
+TEST(Protocol, DecodedLinesFollowTheOutputInOrder) {
+    test::MachineFixture f;
+    ProtocolSwitches& s = f.translator->switches();
+    f.translate("");
+    s = ProtocolSwitches{};
+    s.commands = false;
+    s.pairs = s.triples = s.bitPositions = true;
+    const auto& lines = f.run("merke *1 = #ab#\nzeige *1");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], " " + decodePairs(encodePairs(256, "ab"), 256));
+    EXPECT_EQ(lines[2], " " + std::string(trim(decodeTriples(encodePairs(256, "ab"), 256))));
+    EXPECT_EQ(lines[3].front(), ' ');
+    EXPECT_EQ(lines[3][1], '{');
+    // In a Robot model the pairs give way to the features.
+    test::MachineFixture robot(
+        "name = Robot Test\nmatsize = 64\nmerkmale = 10\n$merke = %, k, k\n$zeige = %, k\n");
+    robot.translator->switches().commands = false;
+    robot.translator->switches().pairs = true;
+    const auto& robotLines = robot.run("merke *1 = !1-2!\nzeige *1");
+    EXPECT_EQ(robotLines.at(1), " 1-2 ");
 }
 
 }  // namespace
