@@ -1,0 +1,69 @@
+// The window of the bare machine (" Durovu 9"): address, command, input and output with the
+// percentages of their recalls, the speed slider and the buttons that run and stop a program.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QPushButton;
+
+namespace lumor {
+
+class Session;
+class ProtocolWindow;
+struct RunState;
+
+class Durovu9Window : public QWidget {
+    Q_OBJECT
+public:
+    Durovu9Window(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
+
+    // The main window's "Start": the window is shown and runs the program when activated.
+    void requestRun();
+    bool runRequested() const { return runRequested_; }
+    // Runs the entered program now (the "Start" button); nothing while a run goes on or when no
+    // program is entered.
+    void run();
+    void stop();  // "Stopp"
+    int speed() const;
+    void setSpeed(int ms);
+
+    // Display of a run (called by the host).
+    void showCycle(const RunState& state);
+    void showOutput(const RunState& state);
+    void clearFields();
+    QString addressText() const;
+    QString outputText() const;
+    void applyCaptions();
+
+signals:
+    void runFinished();
+    void protocolToggled(bool on);
+    void addressClicked(const QString& text);  // the main window selects the matrix table row
+    void outputClicked(const QString& text);   // the main window selects the variable table row
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Session& session_;
+    ProtocolWindow& protocol_;
+    bool runRequested_ = false;
+    QLineEdit* address_ = nullptr;
+    QLabel* addressPercent_ = nullptr;
+    QLineEdit* command_ = nullptr;
+    QLineEdit* input_ = nullptr;
+    QLineEdit* output_ = nullptr;
+    QLabel* outputPercent_ = nullptr;
+    QSlider* speed_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* protocolButton_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+}  // namespace lumor

@@ -1,0 +1,37 @@
+// "Befehle": the help text of the current model; "Über...": the About window.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace lumor {
+
+class Session;
+
+// The help file of a model name: "hilfe/befehle9.txt" for the bare machine, "befehle9t.txt" for
+// the Turtle, "befehle9r.txt" for the Robot, "befehle9h.txt" for the Homunkulus and
+// "befehle9l.txt" for the LEGO robot.
+QString helpFileOf(const std::string& modelName);
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    HelpWindow(Session& session, QWidget* parent = nullptr);
+    // Loads the current model's help text and sets the title "Lumor 5.15 Durovu 9: " + name.
+    void showForModel();
+    QString text() const;
+
+private:
+    Session& session_;
+    QPlainTextEdit* text_ = nullptr;
+};
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    AboutDialog(Session& session, QWidget* parent = nullptr);
+};
+
+}  // namespace lumor
