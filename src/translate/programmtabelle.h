@@ -1,6 +1,7 @@
 // The program table: the coded machine lines that translation makes and entering learns.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,13 @@ class ProgramTable {
   public:
     static constexpr int kCapacity = 8192;
 
-    ProgramTable() { lines_.resize(1); }
+    ProgramTable() { order_.push_back(fresh()); }
 
     int count() const { return count_; }
     bool full() const { return count_ >= kCapacity; }
 
-    MachineLine& line(int j) { return lines_.at(static_cast<std::size_t>(j - 1)); }
-    const MachineLine& line(int j) const { return lines_.at(static_cast<std::size_t>(j - 1)); }
+    MachineLine& line(int j) { return *order_.at(static_cast<std::size_t>(j - 1)); }
+    const MachineLine& line(int j) const { return *order_.at(static_cast<std::size_t>(j - 1)); }
 
     // Empties the table; line 1 gets the start address.
     void reset(const Vector& startAddress);
@@ -42,8 +43,14 @@ class ProgramTable {
     void openGap(int after, int k);
 
   private:
+    MachineLine* fresh();
+
     int count_ = 0;
-    std::vector<MachineLine> lines_;  // lines 1..count+1
+    // Lines are kept in a pool and ordered by pointers, so opening a gap for a subroutine's
+    // return test moves pointers, not lines of five full vectors each.
+    std::vector<MachineLine*> order_;                 // lines 1..count+1
+    std::vector<std::unique_ptr<MachineLine>> pool_;  // storage, reused by the next translation
+    std::size_t used_ = 0;
 };
 
 }  // namespace lumor
