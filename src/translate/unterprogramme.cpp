@@ -170,7 +170,7 @@ void Translator::translateBody(int sub, const std::vector<std::string>& body) {
 // same subroutine that marks one of the body's lines.
 void Translator::linkBody(int sub, const std::vector<std::string>& body) {
     const SubroutineEntry s = subroutines_.at(sub);
-    int k = 0;
+    long long k = 0;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const std::string l = lowerAscii(trim(body[i]));
         if (l.empty()) continue;
@@ -178,13 +178,13 @@ void Translator::linkBody(int sub, const std::vector<std::string>& body) {
         if (const int made = macroLineCount(l); made >= 0) {
             k += made;
         } else if (isCallLine(l)) {
-            k += machineLinesOfCall(callTextOf(l), s.first - 1 + k);
+            k += machineLinesOfCall(callTextOf(l), lineNumberOf(s.first - 1 + k));
         } else if (startsWith(l, "springe ")) {
-            resolveBodyLabel(s, s.first + k - 1, afterBlank(l), true, lineNumber);
+            resolveBodyLabel(s, lineNumberOf(s.first + k - 1), afterBlank(l), true, lineNumber);
         } else if (const int c = commandLineIndex(l)) {
             k += 1;
             if (setup_.commands->at(c).kinds1 & kKindLabel)
-                resolveBodyLabel(s, s.first + k - 1, afterBlank(l), false, lineNumber);
+                resolveBodyLabel(s, lineNumberOf(s.first + k - 1), afterBlank(l), false, lineNumber);
         }
     }
 }
@@ -209,7 +209,9 @@ void Translator::insertReturnTest(int sub, const Vector& returnAddress, const Ve
         if (label.line > last) label.line += 5;
     for (int t = 1; t <= static_cast<int>(subroutines_.entries.size()); ++t) {
         SubroutineEntry& other = subroutines_.at(t);
-        if (t < sub && other.last > 0 && s.first < other.last) other.extra += 5;
+        // The test lands inside an enclosing body: that body now ends five lines later, so its
+        // own return tests keep following its last line.
+        if (t < sub && other.last > 0 && s.first < other.last) other.last += 5;
         if (t > sub && s.last < other.first) {
             other.first += 5;
             other.last += 5;
@@ -234,7 +236,8 @@ void Translator::insertReturnTest(int sub, const Vector& returnAddress, const Ve
         line.command = commandCode(tests[i].word);
         line.param1 = tests[i].param1;
         line.param2 = tests[i].param2;
-        program_.line(last + i).next = line.address;
+        // An empty body at the program's start leaves no line before its return test.
+        if (last + i >= 1) program_.line(last + i).next = line.address;
     }
     program_.line(last + 5).next = continueAt;
 }

@@ -128,3 +128,24 @@ TEST(Subroutines, ArgumentCountMismatchIsReported) {
 
 }  // namespace
 }  // namespace lumor
+
+namespace lumor {
+namespace {
+
+// A later call of an inner subroutine puts its return test inside the enclosing body; a later
+// call of the enclosing one must still return after the whole body.
+TEST(Subroutines, EnclosingBodyKeepsItsEndWhenANestedTestIsInserted) {
+    test::TranslatorFixture f;
+    f.fixture("aussen2.txt");
+    f.fixture("innen.txt");
+    f.translate("var p\nrufe aussen2 p\nrufe innen p\nrufe aussen2 p");
+    EXPECT_TRUE(f.translator->errors().empty());
+    const SubroutineEntry& outer = f.translator->subroutines().at(1);
+    EXPECT_EQ(f.line(outer.last).command, f.code("lerne"));
+    EXPECT_EQ(f.line(outer.last + 1).command, f.code("merke"));
+    EXPECT_EQ(f.line(outer.last + 5).command, f.code("gleichspringe"));
+    EXPECT_EQ(f.line(outer.last).next, f.line(outer.last + 1).address);
+}
+
+}  // namespace
+}  // namespace lumor
