@@ -110,6 +110,7 @@ class Translator {
   private:
     struct Aborted {};  // thrown to stop the whole translation at once
 
+    bool errorListFull();  // true once the list holds its capacity and the note that says so
     int n() const { return setup_.params->matrixSize; }
     double density() const { return setup_.params->bitDensity; }
     static std::string prefixOf(std::string_view scope);

@@ -21,6 +21,7 @@ Translator::Translator(TranslationSetup setup) : setup_(std::move(setup)) {
 
 void Translator::reportError(std::string_view scope, int line, int number,
                              std::string_view detail) {
+    if (errorListFull()) return;
     std::string bare(scope);
     if (!bare.empty() && bare.back() == '.') bare.pop_back();
     const std::string message =
@@ -35,7 +36,20 @@ void Translator::reportError(std::string_view scope, int line, int number,
     errors_.push_back({bare, line, number, std::string(detail), message});
 }
 
+// The error list is bounded like the tables: a program with more errors gets one note in their
+// place, which the main panel keeps showing, and further errors are passed over unformatted.
+bool Translator::errorListFull() {
+    if (errors_.size() < kTableCapacity) return false;
+    if (errors_.size() == kTableCapacity) {
+        const std::string text = "Mehr als 8192 Fehler: weitere werden nicht gemeldet";
+        mainPanel_ = " +++ " + text;
+        errors_.push_back({{}, -1, 0, text, mainPanel_});
+    }
+    return true;
+}
+
 void Translator::reportProblem(std::string_view scope, int line, std::string_view text) {
+    if (errorListFull()) return;
     for (const ErrorReport& e : errors_)
         if (e.number == 0 && e.detail == text) return;  // each problem once per translation
     const std::string lineText = formatErrorMessage(*setup_.lists, setup_.language, line, 2, "");
@@ -286,7 +300,7 @@ void Translator::resolveLabel(int k, std::string_view labelName, bool isJump,
 }
 
 void Translator::linkPass() {
-    int k = 0;
+    long long k = 0;
     for (std::size_t i = 0; i < progText_.size(); ++i) {
         const std::string l = lowerAscii(trim(progText_[i]));
         // Comments make no line, so they do not end a program that ends with a jump.
@@ -295,14 +309,14 @@ void Translator::linkPass() {
         if (const int made = macroLineCount(l); made >= 0) {
             k += made;
         } else if (isCallLine(l)) {
-            k += machineLinesOfCall(callTextOf(l), k);
+            k += machineLinesOfCall(callTextOf(l), lineNumberOf(k));
         } else if (startsWith(l, "springe ")) {
             jumpFlag_ = true;
-            resolveLabel(k, afterBlank(l), true, {}, static_cast<int>(i), false);
+            resolveLabel(lineNumberOf(k), afterBlank(l), true, {}, static_cast<int>(i), false);
         } else if (const int c = commandLineIndex(l)) {
             k += 1;
             if (setup_.commands->at(c).kinds1 & kKindLabel)
-                resolveLabel(k, afterBlank(l), false, {}, static_cast<int>(i), false);
+                resolveLabel(lineNumberOf(k), afterBlank(l), false, {}, static_cast<int>(i), false);
         }
     }
 }

@@ -184,7 +184,8 @@ void Translator::linkBody(int sub, const std::vector<std::string>& body) {
         } else if (const int c = commandLineIndex(l)) {
             k += 1;
             if (setup_.commands->at(c).kinds1 & kKindLabel)
-                resolveBodyLabel(s, lineNumberOf(s.first + k - 1), afterBlank(l), false, lineNumber);
+                resolveBodyLabel(s, lineNumberOf(s.first + k - 1), afterBlank(l), false,
+                                 lineNumber);
         }
     }
 }

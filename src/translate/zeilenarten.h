@@ -1,6 +1,8 @@
 // Recognising the kinds of program line, shared by the passes of translation.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "core/texte.h"
@@ -23,6 +25,13 @@ inline std::string_view callTextOf(std::string_view lower) {
 inline std::string_view afterBlank(std::string_view text) {
     const std::size_t blank = text.find(' ');
     return blank == std::string_view::npos ? std::string_view() : trim(text.substr(blank + 1));
+}
+
+// The link passes add up the line counts written in macro lines, which can be far beyond any
+// table, so they count in a wide integer; a line number taken from that count stays beyond it.
+inline int lineNumberOf(long long count) {
+    return static_cast<int>(std::clamp<long long>(count, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 }  // namespace lumor
