@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+#include "machine/lauf.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +20,7 @@ struct RunState;
 
 class Durovu9Window : public QWidget {
     Q_OBJECT
-public:
+  public:
     Durovu9Window(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
 
     // The main window's "Start": the window is shown and runs the program when activated.
@@ -38,21 +41,45 @@ public:
     QString outputText() const;
     void applyCaptions();
 
-signals:
+    // The single-step question of a run: the prompt, or what replaces it (tests answer through
+    // a function of their own). "Abbruch" switches the setting off at once.
+    StepAnswer askSingleStep();
+    void setSingleStepPrompt(std::function<StepAnswer()> prompt);
+
+  signals:
     void runFinished();
+    void singleStepChanged(bool on);  // the main menu's check mark follows
     void protocolToggled(bool on);
     void addressClicked(const QString& text);  // the main window selects the matrix table row
     void outputClicked(const QString& text);   // the main window selects the variable table row
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
+    void layOut();
+    void fitFont(QLineEdit& field);
+    void showFieldText(QLineEdit& field, const QString& text);
+    void closeButton();  // "Schließen"
+    void toggleProtocol();
+    void speedChanged(int ms);
+    void storeGeometry();
+
     Session& session_;
     ProtocolWindow& protocol_;
     bool runRequested_ = false;
+    std::function<StepAnswer()> singleStepPrompt_;
+    QLabel* addressLabel_ = nullptr;
+    QLabel* commandLabel_ = nullptr;
+    QLabel* inputLabel_ = nullptr;
+    QLabel* outputLabel_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
     QLineEdit* address_ = nullptr;
     QLabel* addressPercent_ = nullptr;
     QLineEdit* command_ = nullptr;

@@ -13,7 +13,7 @@ class Durovu9Window;
 class ProtocolWindow;
 
 class QtMachineHost : public MachineHost {
-public:
+  public:
     QtMachineHost(Durovu9Window& window, ProtocolWindow& protocol);
 
     void pumpEvents() override;
@@ -27,7 +27,7 @@ public:
     void outputChanged(const RunState& state) override;
     void repaintMatrixViews(bool endOfRun) override;
 
-private:
+  private:
     Durovu9Window& window_;
     ProtocolWindow& protocol_;
     QElapsedTimer clock_;

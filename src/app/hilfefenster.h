@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <string>
 
 class QPlainTextEdit;
 
@@ -17,20 +18,25 @@ QString helpFileOf(const std::string& modelName);
 
 class HelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     HelpWindow(Session& session, QWidget* parent = nullptr);
     // Loads the current model's help text and sets the title "Lumor 5.15 Durovu 9: " + name.
+    // A help file that cannot be read leaves the window empty.
     void showForModel();
     QString text() const;
 
-private:
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
     Session& session_;
     QPlainTextEdit* text_ = nullptr;
 };
 
 class AboutDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     AboutDialog(Session& session, QWidget* parent = nullptr);
 };
 

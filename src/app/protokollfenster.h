@@ -4,11 +4,16 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 class QListWidget;
 class QLineEdit;
 class QLabel;
+class QListWidgetItem;
+class QMenu;
+class QMenuBar;
+class QAction;
 class QPrinter;
 
 namespace lumor {
@@ -17,8 +22,9 @@ class Session;
 
 class ProtocolWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     ProtocolWindow(Session& session, QWidget* parent = nullptr);
+    ~ProtocolWindow() override;
 
     void clear();
     void appendLine(const std::string& windows1252Line);
@@ -31,13 +37,36 @@ public:
     bool saveAs(QString path);
     void print(QPrinter& printer, const QString& programName) const;
     void applyCaptions();
+    // The number between "[" + message 10 + ": " and the following "]", -1 when there is none.
+    int commandLineNumberOf(const QString& line) const;
 
-signals:
+  signals:
     // A double click on a command line: the program line whose command line number this is.
     void commandLineRequested(int commandLineNumber);
 
-private:
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildMenu();
+    void chooseFileAndSave();      // "Sichern als..."
+    void setUpPrinter();           // "Drucker einrichten..."
+    void choosePrinterAndPrint();  // "Drucken..."
+    void rebuildFiltered();
+    bool matchesFilter(const QString& line) const;
+    void lineDoubleClicked(QListWidgetItem* item);
+    QPrinter& printer();
+
     Session& session_;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QLabel* filterLabel_ = nullptr;
+    QString filterText_;
+    std::unique_ptr<QPrinter> printer_;
     QListWidget* list_ = nullptr;
     QListWidget* filtered_ = nullptr;
     QLineEdit* filter_ = nullptr;

@@ -9,9 +9,6 @@
 
 namespace lumor {
 
-namespace {
-
-// Stored names may use "\" between folders; new names are written with "/".
 std::string withSlashes(std::string name) {
     for (char& c : name)
         if (c == '\\') c = '/';
@@ -21,8 +18,6 @@ std::string withSlashes(std::string name) {
 bool sameStoredName(const std::string& a, const std::string& b) {
     return lowerAscii(withSlashes(a)) == lowerAscii(withSlashes(b));
 }
-
-}  // namespace
 
 std::string folderPartOf(const std::string& relativeName) {
     const std::string name = withSlashes(relativeName);
@@ -94,11 +89,16 @@ void Session::loadLanguage() {
 bool Session::loadProgram(const std::string& programFile) {
     const auto file = readTextFile(programFolder_ + programFile);
     if (!file) return false;
-    programFile_ = withSlashes(programFile);
+    setProgramFile(programFile);
     programFromUtf8_ = file->convertedFromUtf8;
-    translator_->setup().programFileFolder = programFolder_ + folderPartOf(programFile_);
     setProgramText(splitLines(file->bytes));
     return true;
+}
+
+void Session::setProgramFile(const std::string& programFile) {
+    programFile_ = withSlashes(programFile);
+    programFromUtf8_ = false;
+    translator_->setup().programFileFolder = programFolder_ + folderPartOf(programFile_);
 }
 
 bool Session::loadStartProgram() {

@@ -41,6 +41,9 @@ class Session {
     bool loadProgram(const std::string& programFile);
     // At start-up: the program of the settings, or "programme/prog1.txt" when it is missing.
     bool loadStartProgram();
+    // A program that has no file yet ("Neu") or a new name for the text: includes and
+    // subroutines are read from its folder from now on; it will be saved as Windows-1252.
+    void setProgramFile(const std::string& programFile);
     void setProgramText(std::vector<std::string> lines);
 
     void translate();
@@ -86,5 +89,10 @@ class Session {
 
 // Where a program file lives, relative to the program folder: its folder part, with "/".
 std::string folderPartOf(const std::string& relativeName);
+// Stored names may use "\" between folders; new names are written with "/".
+std::string withSlashes(std::string name);
+// Two stored names of the same file: the same apart from the folder separators and the case of
+// the letters A to Z.
+bool sameStoredName(const std::string& a, const std::string& b);
 
 }  // namespace lumor

@@ -1,0 +1,210 @@
+// The main window: the program editor with its number columns, the tables of the last
+// translation, the file-name panel, the progress bar, the message panel and the main menu from
+// which every other window is opened. It owns no machine logic: files, translation, entering and
+// runs go through the session.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QProgressBar;
+class QSplitter;
+
+namespace lumor {
+
+class AboutDialog;
+class Durovu9Window;
+class FileNamePanel;
+class HelpWindow;
+class OptionsDialog;
+class ProgramEditor;
+class ProtocolWindow;
+class Session;
+class TablesPane;
+
+// The recent-programs list after opening or creating a program: the name without everything up
+// to and including "programme/" goes to place 1; an entry already in the list moves up from its
+// place, otherwise the tenth entry falls off a full list.
+void rememberRecentProgram(std::vector<std::string>& recent, const std::string& programName);
+
+// The questions and windows a person answers. Each is a replaceable function so that tests can
+// answer them without a modal loop; the defaults show the real dialogs.
+struct MainWindowDialogs {
+    // A file dialog opening in a folder; the chosen path, empty when cancelled.
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        openFile;
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        saveFile;
+    // The save prompt (" Abspeichern?") with the question; true for "Ja".
+    std::function<bool(const QString& question)> askSave;
+    // " Alles löschen?" / "Vorgang nicht umkehrbar"; true for "Ja".
+    std::function<bool()> confirmDeleteAll;
+    // The error window (" +++ Fehler").
+    std::function<void(const QString& text)> showError;
+    // The printer set-up; true when the printer is to be used.
+    std::function<bool(QPrinter& printer)> setUpPrinter;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The session has gone through start-up (settings, language, model, program); the window
+    // shows its program and its last translation.
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowDialogs dialogs;
+
+    // Menu "Datei".
+    void newProgram();           // "Neu"
+    void openProgram();          // "Öffnen"
+    void openRecent(int place);  // "Wieder öffnen..." entry 1..10
+    bool save();                 // "Speichern"
+    void saveAs();               // "Sichern als..."
+    void changeModel();          // "Modell wechseln"
+    void setUpPrinter();         // "Drucker einrichten..."
+    void print();                // "Drucken"
+    // Menu "Bearbeiten".
+    void deleteAll();       // "Alles löschen"
+    void commentLines();    // "Auskommentieren"
+    void uncommentLines();  // "Entkommentieren"
+    // Menu "Anzeige".
+    void setTablesShown(bool on);  // "Tabellen"
+    void setAnimation(bool on);
+    void setSingleStep(bool on);
+    void setProtocol(bool on);
+    void showOptions();     // "Optionen"
+    void arrangeWindows();  // "Fenster anordnen"
+    // Menu "Simulation".
+    void checkSyntax();   // "Syntaxprüfung"
+    void enterProgram();  // "Programm eintragen"
+    void start();         // "Start"
+    // Menu "Hilfe".
+    void showCommandHelp();  // "Befehle"
+    void showAbout();        // "Über..."
+
+    // Loads a program (relative to the program folder) as "Öffnen" does after its dialog. False
+    // when the file cannot be read; the editor stays as it was.
+    bool loadProgram(const std::string& programName);
+    // Reads the lists of the language the settings name, translates again and re-captions every
+    // window.
+    void languageChanged();
+    // Sets every caption of the window from the language lists.
+    void applyCaptions();
+    // Writes the settings file; shows the error window when it cannot be written.
+    bool writeSettings();
+
+    bool isModified() const { return modified_; }
+    // Translations of the program text since the window was made (the automatic ones included).
+    int translationCount() const { return translations_; }
+    ProgramEditor& editor() const { return *editor_; }
+    TablesPane& tables() const { return *tables_; }
+    FileNamePanel& fileNamePanel() const { return *fileName_; }
+    QLabel& messagePanel() const { return *messages_; }
+    QProgressBar& progressBar() const { return *progress_; }
+    Durovu9Window& durovuWindow() const { return *durovu_; }
+    ProtocolWindow& protocolWindow() const { return *protocol_; }
+    HelpWindow& helpWindow() const { return *help_; }
+    QMenu& recentMenu() const { return *recentMenu_; }
+    int editorPaneWidth() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildLayout();
+    void buildMenus();
+    QAction* addAction(QMenu& menu, const char* name, void (MainWindow::*slot)());
+    QAction* addToggle(QMenu& menu, const char* name, void (MainWindow::*slot)(bool));
+    void buildWindows();
+    void installDefaultDialogs();
+
+    // The editor and its state.
+    void textEdited();
+    void showText(const std::vector<std::string>& lines);
+    std::vector<std::string> editorLines() const;
+    void setModified(bool on);
+    // Hands the editor's text to the session and translates it; refreshes the number columns,
+    // the tables and the message panel.
+    void translateNow();
+    // Counts a translation the session made and shows it.
+    void translationDone();
+    void showTranslation();
+    void showMessage(const QString& text, bool error);
+    void changeLines(void (ProgramEditor::*change)());
+    void askToSaveIfModified();
+    bool writeProgramFile(const std::string& programName);
+
+    // Files.
+    QString programsFolder() const;
+    QString programFilter() const;
+    std::string relativeName(const QString& chosenPath) const;
+    bool fileExists(const std::string& programName) const;
+    void afterProgramChanged(const std::string& programName);
+    void refreshRecentMenu();
+    void refreshFileName();
+    void refreshCaption();
+    void closeProgramWindows(bool modelWindows);
+
+    // The run.
+    // Reads the model the settings name when it is not the one last read; false when it cannot
+    // be read (the error window says why).
+    bool switchModelIfNeeded();
+    void showEnterMessages();
+    void syncChecks();
+    void applyViewSettings();
+    void applyPaneWidth();
+    void showCommandLine(int machineLine);
+
+    Session& session_;
+    ProgramEditor* editor_ = nullptr;
+    TablesPane* tables_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    FileNamePanel* fileName_ = nullptr;
+    QLabel* hoverLine_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* messages_ = nullptr;
+
+    ProtocolWindow* protocol_ = nullptr;
+    Durovu9Window* durovu_ = nullptr;
+    HelpWindow* help_ = nullptr;
+    AboutDialog* about_ = nullptr;
+    OptionsDialog* options_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    bool printerChosen_ = false;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* simulationMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::array<QAction*, 10> recentActions_{};
+    std::vector<std::pair<QAction*, int>> captioned_;  // actions with their caption numbers
+    QAction* tablesAction_ = nullptr;
+    QAction* animationAction_ = nullptr;
+    QAction* singleStepAction_ = nullptr;
+    QAction* protocolAction_ = nullptr;
+
+    bool modified_ = false;
+    bool suppressChange_ = false;
+    bool textPending_ = false;  // edits the session has not translated yet
+    int translations_ = 0;
+    QElapsedTimer lastTranslation_;
+    QTimer lateTranslation_;  // translates the last edits once typing has paused
+    int paneWidth_ = 0;       // the editor pane's width while the tables were last shown
+    bool paneWidthApplied_ = false;
+};
+
+}  // namespace lumor

@@ -1,0 +1,107 @@
+#include "app/rueckfragen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/fenstergeometrie.h"
+#include "app/qttext.h"
+
+namespace lumor {
+
+namespace {
+
+// The question above a row of buttons, centred.
+QHBoxLayout* questionLayout(QDialog& dialog, QLabel* question) {
+    auto* column = new QVBoxLayout(&dialog);
+    question->setAlignment(Qt::AlignCenter);
+    column->addWidget(question);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    column->addLayout(buttons);
+    return buttons;
+}
+
+QPushButton* addButton(QHBoxLayout& row, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    row.addWidget(button);
+    return button;
+}
+
+// Runs the dialog modally at the place the settings remember for its window number.
+int execAtStoredPlace(QDialog& dialog, Settings& settings, int windowNumber) {
+    dialog.adjustSize();
+    restoreWindowGeometry(dialog, settings, windowNumber);
+    const int result = dialog.exec();
+    storeWindowGeometry(dialog, settings, windowNumber);
+    return result;
+}
+
+}  // namespace
+
+SingleStepPrompt::SingleStepPrompt(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral(" Einzelschritt"));
+    QHBoxLayout* row = questionLayout(*this, new QLabel(QStringLiteral("Weiter?")));
+    yes_ = addButton(*row, QStringLiteral("Ja"));
+    no_ = addButton(*row, QStringLiteral("Nein"));
+    cancel_ = addButton(*row, QStringLiteral("Abbruch"));
+    row->addStretch();
+    yes_->setDefault(true);
+    yes_->setFocus();
+    connect(yes_, &QPushButton::clicked, this, [this] { answerWith(StepAnswer::Yes); });
+    connect(no_, &QPushButton::clicked, this, [this] { answerWith(StepAnswer::No); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { answerWith(StepAnswer::Cancel); });
+    // Escape and the window's close box reject the dialog: the same as "Abbruch".
+    connect(this, &QDialog::rejected, this, [this] { answer_ = StepAnswer::Cancel; });
+}
+
+void SingleStepPrompt::answerWith(StepAnswer answer) {
+    answer_ = answer;
+    if (answer == StepAnswer::Cancel)
+        reject();
+    else
+        accept();
+}
+
+ContinuePrompt::ContinuePrompt(const QString& text, QWidget* parent) : QDialog(parent) {
+    // A blank caption; an empty one would let the window system put the application's name.
+    setWindowTitle(QStringLiteral(" "));
+    text_ = new QLabel(text);
+    QHBoxLayout* row = questionLayout(*this, text_);
+    yes_ = addButton(*row, QStringLiteral("Ja"));
+    row->addStretch();
+    yes_->setDefault(true);
+    yes_->setFocus();
+    connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString ContinuePrompt::text() const {
+    return text_->text();
+}
+
+StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
+    SingleStepPrompt prompt(parent);
+    execAtStoredPlace(prompt, settings, kSingleStepWindowNumber);
+    return prompt.answer();
+}
+
+void askToContinue(QWidget* parent, const QString& text, Settings& settings) {
+    ContinuePrompt prompt(text, parent);
+    execAtStoredPlace(prompt, settings, kContinuePromptWindowNumber);
+}
+
+void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString& text) {
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(toQt(lists.caption(180)));
+    box.setText(text);
+    QPushButton* ok = box.addButton(toQt(lists.caption(181)), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+}  // namespace lumor

@@ -1,0 +1,56 @@
+// The small modal windows of a run: the single-step prompt (" Einzelschritt"), the continue
+// prompt of the models' "warte" command, and the error window (" +++ Fehler").
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "machine/lauf.h"
+#include "sitzung/einstellungen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace lumor {
+
+// "Weiter?" with "Ja" (the default button), "Nein" and "Abbruch" (the cancel button: Escape and
+// closing the window answer it too).
+class SingleStepPrompt : public QDialog {
+    Q_OBJECT
+  public:
+    explicit SingleStepPrompt(QWidget* parent = nullptr);
+    StepAnswer answer() const { return answer_; }
+    QPushButton* yesButton() const { return yes_; }
+    QPushButton* noButton() const { return no_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+  private:
+    void answerWith(StepAnswer answer);
+
+    StepAnswer answer_ = StepAnswer::Cancel;
+    QPushButton* yes_ = nullptr;
+    QPushButton* no_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// A window with a blank caption, the text and the one button "Ja".
+class ContinuePrompt : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ContinuePrompt(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+    QPushButton* yesButton() const { return yes_; }
+
+  private:
+    QLabel* text_ = nullptr;
+    QPushButton* yes_ = nullptr;
+};
+
+// Shows the prompt modally where it stood last time, and keeps its place in the settings.
+StepAnswer askSingleStep(QWidget* parent, Settings& settings);
+void askToContinue(QWidget* parent, const QString& text, Settings& settings);
+
+// The error window: caption 180 (" +++ Fehler"), the text and the button caption 181 ("OK").
+void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString& text);
+
+}  // namespace lumor
