@@ -11,7 +11,8 @@ QString toQt(std::string_view windows1252) {
 
 std::string fromQt(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return utf8ToWindows1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return utf8ToWindows1252(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QStringList toQt(const std::vector<std::string>& lines) {

@@ -10,7 +10,9 @@ namespace lumor {
 namespace {
 
 TEST(QtText, WindowsCodePageCrossesTheBoundary) {
-    EXPECT_EQ(toQt("Gie\xDF" "kanne \x80"), QString::fromUtf8("Gießkanne €"));
+    EXPECT_EQ(toQt("Gie\xDF"
+                   "kanne \x80"),
+              QString::fromUtf8("Gießkanne €"));
     EXPECT_EQ(fromQt(QString::fromUtf8("Zerstörungsart ✓")), "Zerst\xF6rungsart ?");
 }
 
