@@ -25,11 +25,11 @@ namespace lumor {
 
 // Switches of the output protocol that "&&" lines set; the options window shares them.
 struct ProtocolSwitches {
-    bool commands = true;          // "bef": command lines in the protocol
-    bool pairs = false;            // "edz": pair-decoded output
-    bool triples = false;          // "etz": triple-decoded output
-    bool bitPositions = false;     // "ebl": list of set positions
-    bool register1Output = true;   // "aus": output of register 1
+    bool commands = true;         // "bef": command lines in the protocol
+    bool pairs = false;           // "edz": pair-decoded output
+    bool triples = false;         // "etz": triple-decoded output
+    bool bitPositions = false;    // "ebl": list of set positions
+    bool register1Output = true;  // "aus": output of register 1
 };
 
 // What translation reads and where: the model, the codes, the texts of the language, the files.
@@ -107,6 +107,13 @@ class Translator {
     // The translator's own messages (capacities, recursion), in the same panels.
     void reportProblem(std::string_view scope, int line, std::string_view text);
 
+    // How the link pass counts the machine lines of a lower-cased source line: a macro by the
+    // size its text names (-1: no such macro), a call by its subroutine's size (k: the machine
+    // lines made before it), an ordinary command line by its command index (0: no command line).
+    int macroLineCount(std::string_view lower) const;
+    int machineLinesOfCall(std::string_view callText, int k) const;
+    int commandLineIndex(std::string_view lower) const;
+
   private:
     struct Aborted {};  // thrown to stop the whole translation at once
 
@@ -130,11 +137,6 @@ class Translator {
     void protocolSwitchLine(std::string_view rest, int lineNumber);
     bool translateStatement(std::string_view trimmed, std::string_view scope, int lineNumber);
     void linkPass();
-    int machineLinesOfCall(std::string_view callText, int k) const;
-    // Machine lines a macro line makes by its text (-1: no such macro).
-    int macroLineCount(std::string_view lower) const;
-    // The command index of an ordinary command line's first word, 0 for other lines.
-    int commandLineIndex(std::string_view lower) const;
     void resolveLabel(int k, std::string_view labelName, bool isJump, std::string_view scope,
                       int lineNumber, bool insideBody);
     void closeProgram();

@@ -149,15 +149,11 @@ void Translator::translateProgram(const std::vector<std::string>& editorLines) {
 
 void Translator::expandIncludes(const std::vector<std::string>& editorLines) {
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
-        const std::string_view t = trim(editorLines[i]);
-        if (!startsWith(t, "&\"")) {
+        const std::string name = includeNameOf(editorLines[i]);
+        if (name.empty()) {
             progText_.push_back(editorLines[i]);
             continue;
         }
-        std::string name(trim(t.substr(2)));
-        if (const std::size_t quote = name.find('"'); quote != std::string::npos)
-            name.resize(quote);
-        if (name.find(".txt") == std::string::npos) name += ".txt";
         const auto bytes = setup_.readFile(setup_.programFileFolder + name);
         if (!bytes) {
             reportError({}, static_cast<int>(i), 46, name);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "core/texte.h"
@@ -25,6 +26,17 @@ inline std::string_view callTextOf(std::string_view lower) {
 inline std::string_view afterBlank(std::string_view text) {
     const std::size_t blank = text.find(' ');
     return blank == std::string_view::npos ? std::string_view() : trim(text.substr(blank + 1));
+}
+
+// The file an include line ("&" and a double quote) names, ".txt" added when the name lacks it;
+// empty for every other line.
+inline std::string includeNameOf(std::string_view line) {
+    const std::string_view t = trim(line);
+    if (!startsWith(t, "&\"")) return {};
+    std::string name(trim(t.substr(2)));
+    if (const std::size_t quote = name.find('"'); quote != std::string::npos) name.resize(quote);
+    if (name.find(".txt") == std::string::npos) name += ".txt";
+    return name;
 }
 
 // The link passes add up the line counts written in macro lines, which can be far beyond any
