@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/assoziativmatrizen.h"
+#include "verhaeltnisse.h"
 
 namespace {
 
@@ -165,42 +166,14 @@ void BM_ReadWriteFloor(benchmark::State& state) {
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {1024, 8192}) b->Args({n, 0})->Args({n, 1});
-}
-void sparseOnly(benchmark::internal::Benchmark* b) {
-    for (int n : {1024, 8192}) b->Args({n, 0});
-}
-
-BENCHMARK(BM_Recall)->Apply(sizes);
-BENCHMARK(BM_ReadFloor)->Apply(sizes);
-BENCHMARK(BM_RecallBytePerCell)->Apply(sizes);
-BENCHMARK(BM_Learn)->Apply(sparseOnly);
-BENCHMARK(BM_ReadWriteFloor)->Apply(sparseOnly);
-
-// Collects each run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 std::string argsOf(int n, int dense) {
     char text[32];
     std::snprintf(text, sizeof text, "/%d/%d", n, dense);
     return text;
 }
 
-void printRatios(const std::map<std::string, double>& t) {
-    auto at = [&](const std::string& name) {
-        const auto it = t.find(name);
-        return it == t.end() ? NAN : it->second;
-    };
+void printRatios(const lumor::bench::RatioReporter& reporter) {
+    auto at = [&](const std::string& name) { return reporter.time(name); };
     std::printf("\nRatios (smaller is better unless marked):\n");
     for (int n : {1024, 8192}) {
         for (int dense : {0, 1}) {
@@ -225,9 +198,21 @@ void printRatios(const std::map<std::string, double>& t) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Each measurement runs right beside its baselines, on matrices filled before any timing.
+    for (int n : {1024, 8192}) {
+        filled(n, bitsFor(n));
+        for (int dense : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_Recall", BM_Recall)->Args({n, dense});
+            benchmark::RegisterBenchmark("BM_ReadFloor", BM_ReadFloor)->Args({n, dense});
+            benchmark::RegisterBenchmark("BM_RecallBytePerCell", BM_RecallBytePerCell)
+                ->Args({n, dense});
+        }
+        benchmark::RegisterBenchmark("BM_Learn", BM_Learn)->Args({n, 0});
+        benchmark::RegisterBenchmark("BM_ReadWriteFloor", BM_ReadWriteFloor)->Args({n, 0});
+    }
+    lumor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter.times);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

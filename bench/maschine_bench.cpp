@@ -13,6 +13,7 @@
 #include "machine/eintragen.h"
 #include "machine/virizu9zer.h"
 #include "translate/uebersetzer.h"
+#include "verhaeltnisse.h"
 
 namespace {
 
@@ -100,25 +101,16 @@ void BM_FourRecalls(benchmark::State& bench) {
 BENCHMARK(BM_Cycle)->Arg(1024)->Arg(8192);
 BENCHMARK(BM_FourRecalls)->Arg(1024)->Arg(8192);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    lumor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios:\n");
     for (const char* n : {"1024", "8192"}) {
-        const double cycle = reporter.times[std::string("BM_Cycle/") + n];
-        const double recalls = reporter.times[std::string("BM_FourRecalls/") + n];
+        const double cycle = reporter.time(std::string("BM_Cycle/") + n);
+        const double recalls = reporter.time(std::string("BM_FourRecalls/") + n);
         std::printf("  N=%-5s one cycle / its four recalls = %5.2f   (%.0f cycles per second)\n", n,
                     cycle / recalls, 1e9 / cycle);
     }

@@ -81,9 +81,21 @@ int CommandRecogniser::indexOf(const Vector& x) const {
     for (int k = static_cast<int>(codes_.size()); k >= 1; --k) {
         const Code& code = codes_[static_cast<std::size_t>(k - 1)];
         if (std::abs(bits - code.bits) > tolerance_) continue;
+        // Similar needs bits + code.bits - 2 * common <= tolerance: at least this many common
+        // positions. Stop as soon as the code's remaining positions cannot make them up.
+        const int needed = (bits + code.bits - tolerance_ + 1) / 2;
         int common = 0;
-        for (const auto& [i, w] : code.words) common += std::popcount(x.word(i) & w);
-        if (bits + code.bits - 2 * common <= tolerance_) return k;
+        int remaining = code.bits;
+        bool possible = true;
+        for (const auto& [i, w] : code.words) {
+            common += std::popcount(x.word(i) & w);
+            remaining -= std::popcount(w);
+            if (common + remaining < needed) {
+                possible = false;
+                break;
+            }
+        }
+        if (possible && bits + code.bits - 2 * common <= tolerance_) return k;
     }
     return 0;
 }

@@ -100,6 +100,17 @@ class Vector {
         }
     }
 
+    // The register operations of a run touch only the words that hold positions 1..n.
+    void copyFrom(const Vector& o, int n) {
+        for (int i = 0; i < wordsFor(n); ++i) w_[i] = o.w_[i];
+    }
+    void orWith(const Vector& o, int n) {
+        for (int i = 0; i < wordsFor(n); ++i) w_[i] |= o.w_[i];
+    }
+    void andWith(const Vector& o, int n) {
+        for (int i = 0; i < wordsFor(n); ++i) w_[i] &= o.w_[i];
+    }
+
     Vector& operator|=(const Vector& o) {
         for (int i = 0; i < kMaxWords; ++i) w_[i] |= o.w_[i];
         return *this;

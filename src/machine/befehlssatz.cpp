@@ -23,6 +23,8 @@ void recallInto(const MachineContext& c, RunState& s, MatrixIndex which, const V
 
 // The index of C's command word: through the run's prepared codes when there are some.
 int indexOf(const MachineContext& c, const RunState& s) {
+    if (s.decodedIndex >= 0 && s.command.sameAs(s.decodedCommand, c.params->matrixSize))
+        return s.decodedIndex;
     if (s.recogniser) return s.recogniser->indexOf(s.command);
     const auto word = commandWordOf(s.command, *c.commands, *c.params);
     return word ? c.commands->indexOf(*word) : 0;
@@ -67,7 +69,10 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kCommandMatrix, s.command, s.commandPercent);
     ask(kParam1Matrix, s.param1, ignored);
     ask(kParam2Matrix, s.param2, ignored);
+    s.decodedIndex = -1;
     const int index = indexOf(c, s);
+    s.decodedCommand.copyFrom(s.command, c.params->matrixSize);
+    s.decodedIndex = index;
     s.word = index ? c.commands->at(index).name : std::string();
     s.isOutputCommand = s.word == "zeige" || s.word == "zeigeweiter" || s.word == "beantworte" ||
                         s.word == "frageweiter";
@@ -111,11 +116,11 @@ void executeCommand(const MachineContext& c, RunState& s) {
             s.outputShown = true;
             break;
         case CommonCommand::Maskiere:
-            s.output &= s.input;
+            s.output.andWith(s.input, n);
             s.outputShown = true;
             break;
         case CommonCommand::Vereine:
-            s.output |= s.input;
+            s.output.orWith(s.input, n);
             s.outputShown = true;
             break;
         case CommonCommand::Lies:
@@ -139,10 +144,10 @@ void executeCommand(const MachineContext& c, RunState& s) {
             learn(shortTerm, s.param1, s.output);
             break;
         case CommonCommand::Kopiere:
-            s.input = s.output;
+            s.input.copyFrom(s.output, n);
             break;
         case CommonCommand::Ereipok:
-            s.output = s.input;
+            s.output.copyFrom(s.input, n);
             break;
         case CommonCommand::Laderom:
             loadRomIntoMatrix(c.programFolder, n, longTerm);

@@ -74,6 +74,9 @@ struct RunState {
     std::int64_t cycles = 0;
     // The model's command codes, prepared at the start of a run for the decoding of every cycle.
     std::shared_ptr<const RunRecogniser> recogniser;
+    // The command the last fetch decoded, so that carrying it out needs no second search.
+    Vector decodedCommand;
+    int decodedIndex = -1;
 };
 
 // Everything a run reads and changes besides its registers.
