@@ -34,12 +34,7 @@ struct Machine {
             "$vereine = %\n$kopiere = %\n$ereipok = %\n$pausiere = %\n$gleichspringe = %, m\n"
             "$nullspringe = %, m\n$lerne = %, v, v\n$beantworte = %, v\n";
         readModelDescription(model, params, commands, codes, {});
-        TranslationSetup setup;
-        setup.params = &params;
-        setup.commands = &commands;
-        setup.codes = &codes;
-        setup.random = &random;
-        setup.lists = &lists;
+        TranslationSetup setup = translationSetupOver(params, commands, codes, random, lists);
         translator = std::make_unique<Translator>(setup);
         translator->translateProgram(splitLines(kLoop));
         enterProgram(matrices, translator->program(), n);

@@ -187,12 +187,7 @@ struct Translation {
     Translation(int programLines, int n, double density) : random(2026), codes(random) {
         readModelDescription(modelText(n, density), params, commands, codes, {});
         lists.readNumberWords("null\r\neins\r\nzwei\r\ndrei\r\nvier\r\n");
-        TranslationSetup setup;
-        setup.params = &params;
-        setup.commands = &commands;
-        setup.codes = &codes;
-        setup.random = &random;
-        setup.lists = &lists;
+        TranslationSetup setup = translationSetupOver(params, commands, codes, random, lists);
         setup.programFolder = "pf/";
         setup.programFileFolder = "pf/programme/";
         setup.readFile = [](const std::string& name) -> std::optional<std::string> {

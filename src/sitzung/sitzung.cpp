@@ -28,12 +28,7 @@ std::string folderPartOf(const std::string& relativeName) {
 Session::Session(std::string programFolder, Random random)
     : random(std::move(random)), codes(this->random), programFolder_(std::move(programFolder)) {
     initMatrixSet(matrices, params.matrixSize);
-    TranslationSetup setup;
-    setup.params = &params;
-    setup.commands = &commands;
-    setup.codes = &codes;
-    setup.random = &this->random;
-    setup.lists = &lists;
+    TranslationSetup setup = translationSetupOver(params, commands, codes, this->random, lists);
     setup.programFolder = programFolder_;
     setup.programFileFolder = programFolder_ + "programme/";
     translator_.emplace(std::move(setup));

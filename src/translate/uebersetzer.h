@@ -46,6 +46,19 @@ struct TranslationSetup {
     std::function<std::optional<std::string>(const std::string& name)> readFile;
 };
 
+// A setup over the given model, codes and texts; folders and the file reader are left to fill in.
+inline TranslationSetup translationSetupOver(ModelParams& params, const CommandTable& commands,
+                                             CodeAllocator& codes, Random& random,
+                                             const LanguageLists& lists) {
+    TranslationSetup setup;
+    setup.params = &params;
+    setup.commands = &commands;
+    setup.codes = &codes;
+    setup.random = &random;
+    setup.lists = &lists;
+    return setup;
+}
+
 struct ErrorReport {
     std::string scope;  // subroutine name, empty at top level
     int line = 0;       // 0-based line of the expanded text (or of the subroutine file)

@@ -3,7 +3,11 @@
 #include "app/hauptfenster.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
 #include <unistd.h>
+#include "programmordnerkopie.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -65,18 +69,15 @@ QStringList column(const QTableView& table, int c) {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("lumor-hauptfenster-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(LUMOR_PROGRAM_FOLDER, root / "pf", fs::copy_options::recursive);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        copy.emplace("hauptfenster");
+        root = copy->root();
         folder = (root / "pf").string() + "/";
         session = std::make_unique<Session>(folder, Random(11));
     }
     void TearDown() override {
         window.reset();
         session.reset();
-        fs::remove_all(root);
+        copy.reset();
     }
     // The start-up sequence, then the window with every question answered by the test.
     void open() {
@@ -118,6 +119,7 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(writeFileAtomically(folder + relative, text));
     }
 
+    std::optional<test::ProgramFolderCopy> copy;
     fs::path root;
     std::string folder;
     std::unique_ptr<Session> session;

@@ -1,7 +1,11 @@
 // The Durovu 9 window, its run through the desktop host, the single-step and continue prompts,
 // and the output protocol window.
 #include <gtest/gtest.h>
+
+#include <optional>
+
 #include <unistd.h>
+#include "programmordnerkopie.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,11 +65,8 @@ void onNextModal(std::function<void(QWidget&)> action) {
 class RunWindows : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("lumor-laufenster-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(LUMOR_PROGRAM_FOLDER, root / "pf", fs::copy_options::recursive);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        copy.emplace("laufenster");
+        root = copy->root();
         session = std::make_unique<Session>((root / "pf").string() + "/", Random(7));
         session->loadLanguage();
         ASSERT_TRUE(session->loadStartModel());
@@ -75,7 +76,7 @@ class RunWindows : public ::testing::Test {
     void TearDown() override {
         window.reset();
         protocol.reset();
-        fs::remove_all(root);
+        copy.reset();
     }
     void enter(const std::vector<std::string>& program) {
         session->setProgramText(program);
@@ -93,6 +94,7 @@ class RunWindows : public ::testing::Test {
         return lines.isEmpty() ? QString() : lines.back();
     }
 
+    std::optional<test::ProgramFolderCopy> copy;
     fs::path root;
     std::unique_ptr<Session> session;
     std::unique_ptr<ProtocolWindow> protocol;

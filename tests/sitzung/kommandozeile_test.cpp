@@ -1,7 +1,11 @@
 #include "sitzung/kommandozeile.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
 #include <unistd.h>
+#include "programmordnerkopie.h"
 
 #include <filesystem>
 #include <sstream>
@@ -49,17 +53,15 @@ TEST(CommandLine, ArgumentsChooseTheMode) {
 class ProgramFolderCopy : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("lumor-start-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(LUMOR_PROGRAM_FOLDER, root / "pf", fs::copy_options::recursive);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        copy.emplace("start");
+        root = copy->root();
         folder = (root / "pf").string() + "/";
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { copy.reset(); }
     std::string protocolOf(const std::string& program) {
         return readFileBytes(folder + program + ".prot").value_or("(kein Protokoll)");
     }
+    std::optional<test::ProgramFolderCopy> copy;
     fs::path root;
     std::string folder;
 };

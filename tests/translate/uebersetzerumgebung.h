@@ -26,12 +26,7 @@ struct TranslatorFixture {
           codes(random),
           lists(LanguageLists::load(LUMOR_PROGRAM_FOLDER, Language::German)) {
         readModelDescription(model, params, commands, codes, {});
-        TranslationSetup setup;
-        setup.params = &params;
-        setup.commands = &commands;
-        setup.codes = &codes;
-        setup.random = &random;
-        setup.lists = &lists;
+        TranslationSetup setup = translationSetupOver(params, commands, codes, random, lists);
         setup.programFolder = "pf/";
         setup.programFileFolder = "pf/programme/";
         setup.readFile = [this](const std::string& name) -> std::optional<std::string> {
