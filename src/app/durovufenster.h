@@ -41,6 +41,9 @@ class Durovu9Window : public QWidget {
     QString outputText() const;
     void applyCaptions();
 
+    // Repaints the matrix views during animated runs (false) and at the end of a run (true).
+    std::function<void(bool endOfRun)> repaintViews;
+
     // The single-step question of a run: the prompt, or what replaces it (tests answer through
     // a function of their own). "Abbruch" switches the setting off at once.
     StepAnswer askSingleStep();

@@ -51,6 +51,8 @@ void QtMachineHost::outputChanged(const RunState& state) {
 }
 
 // No matrix windows are attached to this host: nothing to repaint.
-void QtMachineHost::repaintMatrixViews(bool) {}
+void QtMachineHost::repaintMatrixViews(bool endOfRun) {
+    if (window_.repaintViews) window_.repaintViews(endOfRun);
+}
 
 }  // namespace lumor

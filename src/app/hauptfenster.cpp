@@ -153,6 +153,7 @@ void MainWindow::buildWindows() {
         else
             translateNow();
     });
+    buildViewWindows();
 }
 
 QAction* MainWindow::addAction(QMenu& menu, const char* name, void (MainWindow::*slot)()) {
@@ -218,7 +219,14 @@ void MainWindow::buildMenus() {
     captioned(addAction(*editMenu_, "auskommentieren", &MainWindow::commentLines), 14);
     captioned(addAction(*editMenu_, "entkommentieren", &MainWindow::uncommentLines), 15);
 
+    disturbMenu_ = menuBar()->addMenu(QString());
+    captioned(addAction(*disturbMenu_, "stoerenabfolge", &MainWindow::disturbSequenceMatrix), 21);
+    captioned(addAction(*disturbMenu_, "stoerenbefehl", &MainWindow::disturbCommandMatrix), 22);
+
     viewMenu_ = menuBar()->addMenu(QString());
+    matricesAction_ = captioned(addAction(*viewMenu_, "matrizen", &MainWindow::toggleMatrices), 31);
+    matricesAction_->setCheckable(true);
+    captioned(addAction(*viewMenu_, "matrizenanordnen", &MainWindow::arrangeMatrices), 32);
     tablesAction_ = addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown);
     tablesAction_->setText(QString::fromUtf8(kTablesCaption));
     captioned(addAction(*viewMenu_, "fensteranordnen", &MainWindow::arrangeWindows), 33);
@@ -231,6 +239,12 @@ void MainWindow::buildMenus() {
     protocolAction_ = captioned(addToggle(*viewMenu_, "protokoll", &MainWindow::setProtocol), 37);
     viewMenu_->addSeparator();
     captioned(addAction(*viewMenu_, "optionen", &MainWindow::showOptions), 38);
+    viewMenu_->addSeparator();
+    // These two entries have no caption numbers; they keep their German names.
+    addAction(*viewMenu_, "programmtabelle", &MainWindow::showProgramTable)
+        ->setText(QStringLiteral("Programmtabelle"));
+    addAction(*viewMenu_, "unterprogramme", &MainWindow::showSubroutines)
+        ->setText(QStringLiteral("Unterprogramme"));
 
     simulationMenu_ = menuBar()->addMenu(QString());
     captioned(addAction(*simulationMenu_, "syntaxpruefung", &MainWindow::checkSyntax), 41);
@@ -244,6 +258,7 @@ void MainWindow::buildMenus() {
 
     captioned_.emplace_back(fileMenu_->menuAction(), 1);
     captioned_.emplace_back(editMenu_->menuAction(), 10);
+    captioned_.emplace_back(disturbMenu_->menuAction(), 20);
     captioned_.emplace_back(viewMenu_->menuAction(), 30);
     captioned_.emplace_back(simulationMenu_->menuAction(), 40);
     captioned_.emplace_back(helpMenu_->menuAction(), 50);
@@ -257,6 +272,8 @@ void MainWindow::applyCaptions() {
     protocol_->applyCaptions();
     durovu_->applyCaptions();
     options_->applyCaptions();
+    if (matrixViews_) matrixViews_->applyCaptions();
+    if (programTable_) programTable_->applyCaptions();
     refreshCaption();
 }
 
@@ -433,8 +450,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     writeSettings();
     askToSaveIfModified();
-    for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_})
-        w->close();
+    if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
+    for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_,
+                                                      programTable_.get(), subroutineEditor_.get(),
+                                                      subroutineList_.get()})
+        if (w) w->close();
+    if (matrixViews_) matrixViews_->setShown(false);
     event->accept();
 }
 

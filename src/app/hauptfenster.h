@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/matrixansicht.h"
+#include "app/programmtabellenfenster.h"
+#include "app/unterprogrammeditor.h"
+#include "app/unterprogrammfenster.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -83,7 +88,15 @@ class MainWindow : public QMainWindow {
     void setAnimation(bool on);
     void setSingleStep(bool on);
     void setProtocol(bool on);
-    void showOptions();     // "Optionen"
+    void showOptions();            // "Optionen"
+    void toggleMatrices();         // "Matrizen"
+    void arrangeMatrices();        // "Matrizen anordnen"
+    void disturbSequenceMatrix();  // "Stören" > "Abfolgematrix"
+    void disturbCommandMatrix();   // "Stören" > "Befehlsmatrix"
+    void showProgramTable();       // "Programmtabelle"
+    void showSubroutines();        // "Unterprogramme"
+    // A double click on "§name" opens that subroutine in the subroutine editor.
+    void openSubroutineOfSelection();
     void arrangeWindows();  // "Fenster anordnen"
     // Menu "Simulation".
     void checkSyntax();   // "Syntaxprüfung"
@@ -121,6 +134,7 @@ class MainWindow : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildLayout();
@@ -128,6 +142,9 @@ class MainWindow : public QMainWindow {
     QAction* addAction(QMenu& menu, const char* name, void (MainWindow::*slot)());
     QAction* addToggle(QMenu& menu, const char* name, void (MainWindow::*slot)(bool));
     void buildWindows();
+    void buildViewWindows();
+    // After every translation: the matrix views, the program table and the subroutine windows.
+    void refreshViewWindows();
     void installDefaultDialogs();
 
     // The editor and its state.
@@ -181,6 +198,14 @@ class MainWindow : public QMainWindow {
     HelpWindow* help_ = nullptr;
     AboutDialog* about_ = nullptr;
     OptionsDialog* options_ = nullptr;
+    std::unique_ptr<MatrixViews> matrixViews_;
+    // Top-level windows of their own, outside the main window's object tree, so that their
+    // menus' actions never stand in for the main window's.
+    std::unique_ptr<ProgramTableWindow> programTable_;
+    std::unique_ptr<SubroutineEditor> subroutineEditor_;
+    std::unique_ptr<SubroutineListWindow> subroutineList_;
+    QMenu* disturbMenu_ = nullptr;
+    QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool printerChosen_ = false;
 

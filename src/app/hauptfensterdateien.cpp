@@ -190,7 +190,11 @@ void MainWindow::refreshFileName() {
 // closes the model windows too.
 void MainWindow::closeProgramWindows(bool modelWindows) {
     protocol_->close();
-    if (modelWindows) durovu_->close();
+    if (subroutineEditor_) subroutineEditor_->close();
+    if (modelWindows) {
+        durovu_->close();
+        if (subroutineList_) subroutineList_->close();
+    }
 }
 
 void MainWindow::changeModel() {

@@ -73,6 +73,7 @@ void MainWindow::showTranslation() {
         showMessage(toQt(*t.abortMessage()), true);
     else
         showMessage(toQt(t.mainPanel()), !t.errors().empty());
+    refreshViewWindows();
 }
 
 void MainWindow::showMessage(const QString& text, bool error) {
@@ -120,6 +121,7 @@ void MainWindow::enterProgram() {
     lateTranslation_.stop();
     session_.enter();
     translationDone();
+    if (matrixViews_) matrixViews_->refreshAll();
     progress_->setValue(100);
     showEnterMessages();
 }

@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesTheCaptions) {
     };
     for (const auto& e : english) EXPECT_EQ(action(e.action).text(), e.caption) << e.action;
     EXPECT_EQ(bar.actions().value(0)->text(), QStringLiteral("File"));
-    EXPECT_EQ(bar.actions().value(3)->text(), QStringLiteral("Simulation"));
+    EXPECT_EQ(bar.actions().value(4)->text(), QStringLiteral("Simulation"));
     const QAbstractItemModel& machine = *window->tables().machineTable()->model();
     EXPECT_EQ(machine.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Next line"));
 }

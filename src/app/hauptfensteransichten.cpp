@@ -1,0 +1,109 @@
+// The main window's windows onto the machine: the matrix views, the disturbance menu, the
+// program table and the subroutine windows.
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "app/durovufenster.h"
+#include "app/hauptfenster.h"
+#include "app/matrixansicht.h"
+#include "app/programmeditor.h"
+#include "app/programmtabellenfenster.h"
+#include "app/stoerungsdialog.h"
+#include "app/unterprogrammeditor.h"
+#include "app/unterprogrammfenster.h"
+#include "sitzung/sitzung.h"
+
+namespace lumor {
+
+void MainWindow::buildViewWindows() {
+    matrixViews_ = std::make_unique<MatrixViews>(session_);
+    programTable_ = std::make_unique<ProgramTableWindow>(session_);
+    subroutineEditor_ = std::make_unique<SubroutineEditor>(session_);
+    subroutineList_ = std::make_unique<SubroutineListWindow>(session_, *subroutineEditor_);
+
+    durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    connect(programTable_.get(), &ProgramTableWindow::progress, this,
+            [this](int value, int maximum) {
+                progress_->setRange(1, std::max(maximum, 1));
+                progress_->setValue(value);
+            });
+    connect(subroutineEditor_.get(), &SubroutineEditor::saved, this, &MainWindow::translateNow);
+    connect(subroutineEditor_.get(), &SubroutineEditor::translateRequested, this,
+            &MainWindow::translateNow);
+    // A double click selects the word under the pointer; the selection is read once Qt made it.
+    editor_->viewport()->installEventFilter(this);
+}
+
+void MainWindow::refreshViewWindows() {
+    if (!subroutineEditor_) return;
+    subroutineEditor_->refresh();
+    subroutineList_->refresh();
+    if (!session_.translator().subroutines().entries.empty() && isVisible()) {
+        subroutineList_->show();
+        raise();
+        activateWindow();
+    }
+    if (programTable_->isVisible()) programTable_->refill();
+}
+
+void MainWindow::toggleMatrices() {
+    matrixViews_->setShown(matricesAction_->isChecked());
+    if (matricesAction_->isChecked()) matrixViews_->refreshAll();
+}
+
+void MainWindow::arrangeMatrices() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    matrixViews_->arrange(screen ? screen->availableGeometry().width() : 1280);
+}
+
+void MainWindow::disturbSequenceMatrix() {
+    disturbFromMenu(session_, kSequenceMatrix, this);
+    matrixViews_->refreshAll();
+}
+
+void MainWindow::disturbCommandMatrix() {
+    disturbFromMenu(session_, kCommandMatrix, this);
+    matrixViews_->refreshAll();
+}
+
+void MainWindow::showProgramTable() {
+    if (textPending_) translateNow();
+    programTable_->show();
+    programTable_->raise();
+    programTable_->activateWindow();
+}
+
+void MainWindow::showSubroutines() {
+    subroutineList_->refresh();
+    subroutineList_->show();
+    subroutineEditor_->show();
+}
+
+void MainWindow::openSubroutineOfSelection() {
+    QTextCursor cursor = editor_->textCursor();
+    QString selection = cursor.selectedText();
+    // The word selection leaves the marker out: take it in when it stands right before.
+    const int start = cursor.selectionStart();
+    if (start > 0 && editor_->document()->characterAt(start - 1) == QChar(0xA7))
+        selection.prepend(QChar(0xA7));
+    const QString file = subroutineFileOfSelection(selection, session_);
+    if (file.isEmpty()) return;
+    subroutineEditor_->openFile(file);
+    subroutineEditor_->show();
+    translateNow();
+}
+
+}  // namespace lumor
+
+namespace lumor {
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && watched == editor_->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, &MainWindow::openSubroutineOfSelection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace lumor

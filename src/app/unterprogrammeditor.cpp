@@ -1,0 +1,367 @@
+// The subroutine editor: its files, menus, message panel and numbers.
+#include "app/unterprogrammeditor.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/dateinamenfeld.h"
+#include "app/druck.h"
+#include "app/fenstergeometrie.h"
+#include "app/programmeditor.h"
+#include "app/qttext.h"
+#include "app/rueckfragen.h"
+#include "core/textdatei.h"
+#include "core/texte.h"
+#include "sitzung/sitzung.h"
+#include "translate/unterprogrammliste.h"
+
+namespace lumor {
+
+namespace {
+
+constexpr int kWindowNumber = 21;
+const QColor kErrorPanelColour(255, 251, 240);  // creme
+const QChar kSectionSign(0xA7);
+
+// The German captions of the window; its menus have no numbers in the caption lists.
+QString german(const char* windows1252) {
+    return toQt(windows1252);
+}
+
+QString withTxt(QString path) {
+    if (!path.contains(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
+    return path;
+}
+
+// The subroutine a file holds: its base name in lower case without ".txt".
+std::string subroutineNameOf(const QString& storedName) {
+    QString name =
+        QDir::fromNativeSeparators(storedName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toLower();
+    if (name.endsWith(QStringLiteral(".txt"))) name.chop(4);
+    return fromQt(name);
+}
+
+}  // namespace
+
+QString subroutineFileOf(const QString& name, Session& session) {
+    return toQt(session.programFolder() + folderPartOf(session.programFile())) +
+           name.trimmed().toLower() + QStringLiteral(".txt");
+}
+
+QString subroutineFileOfSelection(const QString& selection, Session& session) {
+    const QString text = selection.trimmed().toLower();
+    if (!text.startsWith(kSectionSign)) return {};
+    // The name is the word after the sign; arguments that follow it belong to the call.
+    const QString name = text.mid(1).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (name.isEmpty()) return {};
+    return subroutineFileOf(name, session);
+}
+
+SubroutineEditor::SubroutineEditor(Session& session, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), session_(session), printer_(std::make_unique<QPrinter>()) {
+    setWindowTitle(QStringLiteral(" Unterprogrammeditor"));
+    installDefaultDialogs();
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    editor_ = new ProgramEditor(central);
+    editor_->setObjectName(QStringLiteral("unterprogrammeditor"));
+    editor_->setFont(courierNew(10));
+    editor_->viewport()->installEventFilter(this);
+    column->addWidget(editor_, 1);
+    messages_ = new QLabel(central);
+    messages_->setObjectName(QStringLiteral("meldungen"));
+    messages_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    messages_->setAutoFillBackground(true);
+    messages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messages_->setMinimumHeight(messages_->fontMetrics().height() + 6);
+    messages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    column->addWidget(messages_);
+    namePanel_ = new FileNamePanel(central);
+    namePanel_->setObjectName(QStringLiteral("dateiname"));
+    namePanel_->setForm(session_.settings.subroutineNameDisplay);
+    column->addWidget(namePanel_);
+    setCentralWidget(central);
+    buildMenus();
+
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!suppressChange_ && !modified_) setModified(true);
+    });
+    connect(namePanel_, &FileNamePanel::formChanged, this,
+            [this](NameDisplay form) { session_.settings.subroutineNameDisplay = form; });
+
+    resize(520, 440);
+    restoreWindowGeometry(*this, session_.settings, kWindowNumber);
+}
+
+SubroutineEditor::~SubroutineEditor() = default;
+
+void SubroutineEditor::buildMenus() {
+    auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
+        QAction* action = menu->addAction(german(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(german("Datei"));
+    add(file, "neu", "Neu", [this] { newFile(); });
+    add(file, "oeffnen",
+        "\xD6"
+        "ffnen",
+        [this] { open(); });
+    add(file, "speichern", "Speichern", [this] { save(); })->setShortcut(QKeySequence::Save);
+    add(file, "sichernals", "Sichern als...", [this] { saveAs(); });
+    file->addSeparator();
+    add(file, "druckereinrichten", "Drucker einrichten...", [this] { setUpPrinter(); });
+    add(file, "drucken", "Drucken", [this] { print(); });
+    file->addSeparator();
+    add(file, "schliessen",
+        "Schlie\xDF"
+        "en",
+        [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(german("Bearbeiten"));
+    add(edit, "rueckgaengig",
+        "R\xFC"
+        "ckg\xE4"
+        "ngig machen",
+        [this] { editor_->undo(); });
+    edit->addSeparator();
+    add(edit, "allesmarkieren", "Alles markieren", [this] { editor_->selectAll(); });
+    edit->addSeparator();
+    add(edit, "auskommentieren", "Auskommentieren", [this] { editor_->commentSelectedLines(); });
+    add(edit, "entkommentieren", "Entkommentieren", [this] { editor_->uncommentSelectedLines(); });
+}
+
+void SubroutineEditor::installDefaultDialogs() {
+    dialogs.openFile = [this](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+    dialogs.saveFile = [this](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, title, folder, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    dialogs.askSave = [this](const QString& question) {
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(toQt(session_.lists.caption(170)));
+        box.setText(toQt(session_.lists.caption(171)));
+        box.setInformativeText(question);
+        QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
+        box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    dialogs.showError = [this](const QString& text) {
+        showErrorWindow(this, session_.lists, text);
+    };
+    dialogs.setUpPrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+QString SubroutineEditor::folder() const {
+    return toQt(session_.programFolder() + folderPartOf(session_.programFile()));
+}
+
+QString SubroutineEditor::filter() const {
+    return toQt(session_.lists.message(26)) + QStringLiteral(" (*.txt *.TXT)");
+}
+
+QString SubroutineEditor::storedNameOf(const QString& chosenPath) const {
+    return withTxt(QDir::fromNativeSeparators(chosenPath.trimmed()));
+}
+
+void SubroutineEditor::askToSaveIfModified() {
+    if (modified_ && dialogs.askSave(toQt(session_.lists.message(4)))) save();
+}
+
+bool SubroutineEditor::openFile(const QString& storedName) {
+    askToSaveIfModified();
+    const auto file = readTextFile(fromQt(storedName));
+    if (!file) {
+        dialogs.showError(toQt("+++ Datei l\xE4sst sich nicht lesen: ") + storedName);
+        return false;
+    }
+    fromUtf8_ = file->convertedFromUtf8;
+    showFile(storedName, toQt(splitLines(file->bytes)));
+    followedError_ = currentError();
+    return true;
+}
+
+QString SubroutineEditor::currentError() const {
+    const Translator& t = session_.translator();
+    if (t.subroutinePanel().empty()) return {};
+    return toQt(t.subroutineErrorFile() + "\n" + t.subroutinePanel());
+}
+
+void SubroutineEditor::showFile(const QString& storedName, const QStringList& lines) {
+    fileName_ = storedName;
+    suppressChange_ = true;
+    editor_->setLines(lines);
+    suppressChange_ = false;
+    editor_->moveCursor(QTextCursor::Start);
+    setModified(false);
+    refreshNumbers();
+}
+
+void SubroutineEditor::newFile() {
+    askToSaveIfModified();
+    const QString chosen = dialogs.saveFile(german("Neu"), folder(), filter()).trimmed();
+    if (chosen.isEmpty()) return;
+    const QFileInfo info(chosen);
+    const QString name = storedNameOf(info.dir().filePath(info.fileName().trimmed().toLower()));
+    std::error_code error;
+    if (std::filesystem::exists(resolvePath(fromQt(name)), error)) {
+        dialogs.showError(name + QLatin1Char(' ') + toQt(session_.lists.message(5)));
+        return;
+    }
+    fromUtf8_ = false;
+    showFile(name, {});
+}
+
+void SubroutineEditor::open() {
+    const QString chosen = dialogs.openFile(german("\xD6"
+                                                   "ffnen"),
+                                            folder(), filter());
+    if (chosen.trimmed().isEmpty()) return;
+    openFile(storedNameOf(chosen));
+}
+
+bool SubroutineEditor::save() {
+    if (fileName_.isEmpty()) {
+        saveAs();
+        return !modified_;
+    }
+    if (!writeTo(fileName_)) return false;
+    setModified(false);
+    emit saved();
+    return true;
+}
+
+void SubroutineEditor::saveAs() {
+    const QString chosen = dialogs.saveFile(german("Sichern als..."), folder(), filter()).trimmed();
+    if (chosen.isEmpty()) return;
+    const QString name = storedNameOf(chosen);
+    std::error_code error;
+    if (std::filesystem::exists(resolvePath(fromQt(name)), error)) {
+        dialogs.showError(name + QLatin1Char(' ') + toQt(session_.lists.message(5)));
+        return;
+    }
+    if (!writeTo(name)) return;
+    fileName_ = name;
+    setModified(false);
+    emit saved();
+}
+
+// The editor's lines, each ended by a line feed.
+bool SubroutineEditor::writeTo(const QString& storedName) {
+    std::string bytes;
+    for (const std::string& line : fromQt(editor_->lines())) bytes.append(line).append("\n");
+    if (fromUtf8_) bytes = windows1252ToUtf8(bytes);
+    if (writeFileAtomically(fromQt(storedName), bytes)) return true;
+    dialogs.showError(storedName + QLatin1Char(' ') + toQt(session_.lists.message(6)));
+    return false;
+}
+
+void SubroutineEditor::setUpPrinter() {
+    if (dialogs.setUpPrinter(*printer_)) printerChosen_ = true;
+}
+
+// A subroutine is printed as a listing with its name, date and time: its machine lines belong
+// to the main program's translation.
+void SubroutineEditor::print() {
+    if (!printerChosen_) setUpPrinter();
+    if (!printerChosen_) return;
+    printProtocol(*printer_, editor_->lines(), fileName_);
+}
+
+void SubroutineEditor::setModified(bool on) {
+    modified_ = on;
+    refreshName();
+}
+
+void SubroutineEditor::refreshName() {
+    const QString programFolder = toQt(session_.programFolder());
+    if (fileName_.startsWith(programFolder))
+        namePanel_->setName(programFolder, fileName_.mid(programFolder.size()));
+    else
+        namePanel_->setName(QString(), fileName_);
+    // An edited text is shown in the link colour until it is saved.
+    QPalette p = namePanel_->palette();
+    p.setColor(QPalette::WindowText,
+               palette().color(modified_ ? QPalette::Link : QPalette::WindowText));
+    namePanel_->setPalette(p);
+}
+
+void SubroutineEditor::refreshNumbers() {
+    editor_->setNumbersShown(session_.settings.subroutineCommandLineNumbers);
+    editor_->setMachineLines(subroutineMachineLines(
+        session_.translator(), subroutineNameOf(fileName_), fromQt(editor_->lines())));
+}
+
+void SubroutineEditor::refresh() {
+    const Translator& t = session_.translator();
+    const bool error = !t.subroutinePanel().empty();
+    messages_->setText(toQt(t.subroutinePanel()));
+    QPalette p = palette();
+    if (error) p.setColor(QPalette::Window, kErrorPanelColour);
+    messages_->setPalette(p);
+    // The file of a new error comes into the editor unless edits would be lost.
+    const QString errorFile = toQt(t.subroutineErrorFile());
+    const bool follow = error && currentError() != followedError_ && !modified_ &&
+                        !sameStoredName(fromQt(errorFile), fromQt(fileName_));
+    if (error) followedError_ = currentError();
+    if (follow) {
+        if (const auto file = readTextFile(t.subroutineErrorFile())) {
+            fromUtf8_ = file->convertedFromUtf8;
+            showFile(errorFile, toQt(splitLines(file->bytes)));
+        } else {
+            fileName_ = errorFile;
+            refreshName();
+        }
+    }
+    refreshNumbers();
+}
+
+void SubroutineEditor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    refresh();
+}
+
+void SubroutineEditor::closeEvent(QCloseEvent* event) {
+    storeWindowGeometry(*this, session_.settings, kWindowNumber);
+    askToSaveIfModified();
+    event->accept();
+}
+
+// A double click on a "§" call opens that subroutine; every double click translates again.
+bool SubroutineEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        QTimer::singleShot(0, this, [this] {
+            const QString file =
+                subroutineFileOfSelection(editor_->textCursor().selectedText(), session_);
+            if (!file.isEmpty()) openFile(file);
+            emit translateRequested();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace lumor
