@@ -297,19 +297,7 @@ void MainWindow::installDefaultDialogs() {
                                             QFileDialog::DontConfirmOverwrite);
     };
     dialogs.askSave = [this](const QString& question) {
-        QMessageBox box(this);
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(toQt(session_.lists.caption(170)));
-        box.setText(toQt(session_.lists.caption(171)));
-        box.setInformativeText(question);
-        QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
-        box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.adjustSize();
-        restoreWindowGeometry(box, session_.settings, kSavePromptWindowNumber);
-        box.exec();
-        storeWindowGeometry(box, session_.settings, kSavePromptWindowNumber);
-        return box.clickedButton() == yes;
+        return askToSave(this, session_.lists, session_.settings, question);
     };
     dialogs.confirmDeleteAll = [this] {
         QMessageBox box(this);

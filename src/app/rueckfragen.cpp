@@ -104,4 +104,21 @@ void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString&
     box.exec();
 }
 
+bool askToSave(QWidget* parent, const LanguageLists& lists, Settings& settings,
+               const QString& question) {
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(toQt(lists.caption(170)));
+    box.setText(toQt(lists.caption(171)));
+    box.setInformativeText(question);
+    QPushButton* yes = box.addButton(toQt(lists.caption(172)), QMessageBox::YesRole);
+    box.addButton(toQt(lists.caption(173)), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.adjustSize();
+    restoreWindowGeometry(box, settings, kSavePromptWindowNumber);
+    box.exec();
+    storeWindowGeometry(box, settings, kSavePromptWindowNumber);
+    return box.clickedButton() == yes;
+}
+
 }  // namespace lumor

@@ -52,5 +52,9 @@ void askToContinue(QWidget* parent, const QString& text, Settings& settings);
 
 // The error window: caption 180 (" +++ Fehler"), the text and the button caption 181 ("OK").
 void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString& text);
+// The save prompt " Abspeichern?" with the question and "Ja"/"Nein"; true for "Ja". It keeps
+// its place in the settings as window 14.
+bool askToSave(QWidget* parent, const LanguageLists& lists, Settings& settings,
+               const QString& question);
 
 }  // namespace lumor

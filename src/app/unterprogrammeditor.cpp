@@ -156,16 +156,7 @@ void SubroutineEditor::installDefaultDialogs() {
                                             QFileDialog::DontConfirmOverwrite);
     };
     dialogs.askSave = [this](const QString& question) {
-        QMessageBox box(this);
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(toQt(session_.lists.caption(170)));
-        box.setText(toQt(session_.lists.caption(171)));
-        box.setInformativeText(question);
-        QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
-        box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes;
+        return askToSave(this, session_.lists, session_.settings, question);
     };
     dialogs.showError = [this](const QString& text) {
         showErrorWindow(this, session_.lists, text);
