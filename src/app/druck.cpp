@@ -218,13 +218,7 @@ bool printProgram(QPrinter& printer, Session& session, const QStringList& editor
         out.line(prefix + editorLines[i], static_cast<int>(prefix.size()));
     }
 
-    CodeDisplay display;
-    display.n = session.params.matrixSize;
-    display.alphabet = session.params.displayAlphabet;
-    display.options.showControlCodes = s.showAllCharacters;
-    display.options.insertSeparators = s.insertSeparator;
-    display.options.separator = s.separator;
-    const TranslationTables tables(session.translator(), session.lists, display);
+    const TranslationTables tables(session.translator(), session.lists, session.codeDisplay());
     if (s.printMatrixContents)
         printTable(out, rowsOf(tables.machineRows(), [&](int r) { return tables.machineRow(r); }),
                    true);

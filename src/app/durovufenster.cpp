@@ -40,14 +40,6 @@ constexpr int kEmptyFontSize = 9;
 
 const QString kIdleCaption = QStringLiteral(" Durovu 9 ");
 
-DisplayOptions displayOptionsOf(const Settings& settings) {
-    DisplayOptions display;
-    display.showControlCodes = settings.showAllCharacters;
-    display.insertSeparators = settings.insertSeparator;
-    display.separator = settings.separator;
-    return display;
-}
-
 QString percentText(double percent) {
     return toQt(formatPercent(percent)) + QStringLiteral(" %");
 }
@@ -212,7 +204,7 @@ void Durovu9Window::showCycle(const RunState& state) {
     const ModelParams& params = session_.params;
     showFieldText(*address_,
                   toQt(vectorToDisplay(state.address, params.matrixSize, params.displayAlphabet,
-                                       displayOptionsOf(session_.settings))));
+                                       session_.displayOptions())));
     command_->setText(QStringLiteral(" ") + toQt(state.word));
     addressPercent_->setText(percentText(state.nextPercent));
 }
@@ -221,7 +213,7 @@ void Durovu9Window::showOutput(const RunState& state) {
     const ModelParams& params = session_.params;
     showFieldText(*output_,
                   toQt(vectorToDisplay(state.output, params.matrixSize, params.displayAlphabet,
-                                       displayOptionsOf(session_.settings))));
+                                       session_.displayOptions())));
     // Only the recalling commands give the output a new percentage.
     if (state.isOutputCommand) outputPercent_->setText(percentText(state.outputPercent));
 }
@@ -283,7 +275,7 @@ void Durovu9Window::run() {
     control.pauses = true;
     QtMachineHost host(*this, protocol_);
     runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), displayOptionsOf(s.settings));
+               s.translator().switches(), s.displayOptions());
     s.settings.singleStep = control.singleStep;
     emit runFinished();
 }

@@ -37,16 +37,6 @@ struct ColumnShare {
 constexpr ColumnShare kShares[kColumns] = {{0.05, 3}, {0.05, 3}, {0.15, 5},
                                            {0.25, 5}, {0.25, 5}, {0.25, 5}};
 
-CodeDisplay displayOf(const Session& session) {
-    CodeDisplay display;
-    display.n = session.params.matrixSize;
-    display.alphabet = session.params.displayAlphabet;
-    display.options.showControlCodes = session.settings.showAllCharacters;
-    display.options.insertSeparators = session.settings.insertSeparator;
-    display.options.separator = session.settings.separator;
-    return display;
-}
-
 }  // namespace
 
 ProgramTableWindow::ProgramTableWindow(Session& session, QWidget* parent)
@@ -100,7 +90,7 @@ void ProgramTableWindow::applyCaptions() {
 
 void ProgramTableWindow::refill() {
     const ProgramTableView view(session_.translator(), session_.commands, session_.lists,
-                                displayOf(session_));
+                                session_.codeDisplay());
     const int rows = view.rows() - 1;
     QStringList titles;
     for (const std::string& title : view.row(0)) titles.push_back(toQt(title));

@@ -116,13 +116,7 @@ TablesPane::TablesPane(Session& session, QWidget* parent) : QWidget(parent), ses
 TablesPane::~TablesPane() = default;
 
 void TablesPane::refresh() {
-    CodeDisplay display;
-    display.n = session_.params.matrixSize;
-    display.alphabet = session_.params.displayAlphabet;
-    display.options.showControlCodes = session_.settings.showAllCharacters;
-    display.options.insertSeparators = session_.settings.insertSeparator;
-    display.options.separator = session_.settings.separator;
-    data_.emplace(session_.translator(), session_.lists, std::move(display));
+    data_.emplace(session_.translator(), session_.lists, session_.codeDisplay());
     for (TranslationTableModel* model : {machineModel_, variableModel_, labelModel_})
         model->reset();
     for (QTableView* view : {machine_, variables_, labels_}) view->resizeColumnsToContents();

@@ -45,6 +45,18 @@ MachineContext Session::machineContext() {
     return c;
 }
 
+DisplayOptions Session::displayOptions() const {
+    DisplayOptions display;
+    display.showControlCodes = settings.showAllCharacters;
+    display.insertSeparators = settings.insertSeparator;
+    display.separator = settings.separator;
+    return display;
+}
+
+CodeDisplay Session::codeDisplay() const {
+    return {params.matrixSize, params.displayAlphabet, displayOptions()};
+}
+
 std::optional<std::string> Session::loadModel(const std::string& modelFile) {
     releaseMatrixSet(matrices);
     initMatrixSet(matrices, params.matrixSize);
@@ -148,12 +160,8 @@ bool Session::start(MachineHost& host) {
     control.singleStep = settings.singleStep;
     control.animation = settings.animation;
     control.showProtocol = settings.protocol;
-    DisplayOptions display;
-    display.showControlCodes = settings.showAllCharacters;
-    display.insertSeparators = settings.insertSeparator;
-    display.separator = settings.separator;
     const RunResult result = runProgram(machineContext(), state, translator_->program(), host,
-                                        control, lists, translator_->switches(), display);
+                                        control, lists, translator_->switches(), displayOptions());
     settings.singleStep = control.singleStep;
     return result.started;
 }

@@ -15,6 +15,7 @@
 #include "machine/lauf.h"
 #include "machine/virizu9zer.h"
 #include "sitzung/einstellungen.h"
+#include "translate/tabellendaten.h"
 #include "translate/uebersetzer.h"
 
 namespace lumor {
@@ -59,6 +60,9 @@ class Session {
     bool programFromUtf8() const { return programFromUtf8_; }
     Translator& translator() { return *translator_; }
     MachineContext machineContext();
+    // How codes are shown as text: the model's alphabet and the display settings.
+    DisplayOptions displayOptions() const;
+    CodeDisplay codeDisplay() const;
     // The messages the model reader wants shown in the main window's message panel.
     const std::vector<std::string>& modelMessages() const { return modelMessages_; }
     // The address-check messages of the last entering.
