@@ -288,17 +288,7 @@ void MainWindow::refreshCaption() {
 }
 
 void MainWindow::installDefaultDialogs() {
-    dialogs.openFile = [this](const QString& title, const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, title, folder, filter);
-    };
-    dialogs.saveFile = [this](const QString& title, const QString& folder, const QString& filter) {
-        // The program refuses existing files itself, with its own message.
-        return QFileDialog::getSaveFileName(this, title, folder, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
-    dialogs.askSave = [this](const QString& question) {
-        return askToSave(this, session_.lists, session_.settings, question);
-    };
+    static_cast<EditorDialogs&>(dialogs) = defaultEditorDialogs(this, session_);
     dialogs.confirmDeleteAll = [this] {
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
@@ -309,13 +299,6 @@ void MainWindow::installDefaultDialogs() {
         box.setDefaultButton(no);
         box.exec();
         return box.clickedButton() == yes;
-    };
-    dialogs.showError = [this](const QString& text) {
-        showErrorWindow(this, session_.lists, text);
-    };
-    dialogs.setUpPrinter = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
     };
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/matrixansicht.h"
 #include "app/programmtabellenfenster.h"
+#include "app/rueckfragen.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
 
@@ -44,20 +45,9 @@ void rememberRecentProgram(std::vector<std::string>& recent, const std::string& 
 
 // The questions and windows a person answers. Each is a replaceable function so that tests can
 // answer them without a modal loop; the defaults show the real dialogs.
-struct MainWindowDialogs {
-    // A file dialog opening in a folder; the chosen path, empty when cancelled.
-    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
-        openFile;
-    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
-        saveFile;
-    // The save prompt (" Abspeichern?") with the question; true for "Ja".
-    std::function<bool(const QString& question)> askSave;
+struct MainWindowDialogs : EditorDialogs {
     // " Alles löschen?" / "Vorgang nicht umkehrbar"; true for "Ja".
     std::function<bool()> confirmDeleteAll;
-    // The error window (" +++ Fehler").
-    std::function<void(const QString& text)> showError;
-    // The printer set-up; true when the printer is to be used.
-    std::function<bool(QPrinter& printer)> setUpPrinter;
 };
 
 class MainWindow : public QMainWindow {

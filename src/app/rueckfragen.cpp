@@ -1,13 +1,17 @@
 #include "app/rueckfragen.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/fenstergeometrie.h"
 #include "app/qttext.h"
+#include "sitzung/sitzung.h"
 
 namespace lumor {
 
@@ -119,6 +123,28 @@ bool askToSave(QWidget* parent, const LanguageLists& lists, Settings& settings,
     box.exec();
     storeWindowGeometry(box, settings, kSavePromptWindowNumber);
     return box.clickedButton() == yes;
+}
+
+EditorDialogs defaultEditorDialogs(QWidget* parent, Session& session) {
+    EditorDialogs d;
+    d.openFile = [parent](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    };
+    d.saveFile = [parent](const QString& title, const QString& folder, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    d.askSave = [parent, &session](const QString& question) {
+        return askToSave(parent, session.lists, session.settings, question);
+    };
+    d.showError = [parent, &session](const QString& text) {
+        showErrorWindow(parent, session.lists, text);
+    };
+    d.setUpPrinter = [parent](QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return d;
 }
 
 }  // namespace lumor

@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "machine/lauf.h"
 #include "sitzung/einstellungen.h"
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 
 namespace lumor {
@@ -56,5 +58,26 @@ void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString&
 // its place in the settings as window 14.
 bool askToSave(QWidget* parent, const LanguageLists& lists, Settings& settings,
                const QString& question);
+
+class Session;
+
+// The questions a program editor asks; replaceable so that tests answer them without a dialog.
+struct EditorDialogs {
+    // A file dialog opening in a folder; the chosen path, empty when cancelled.
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        openFile;
+    // The editor refuses existing files itself, with its own message.
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        saveFile;
+    // The save prompt (" Abspeichern?") with the question; true for "Ja".
+    std::function<bool(const QString& question)> askSave;
+    // The error window (" +++ Fehler").
+    std::function<void(const QString& text)> showError;
+    // The printer set-up; true when the printer is to be used.
+    std::function<bool(QPrinter& printer)> setUpPrinter;
+};
+
+// The real dialogs, each opening over the given window.
+EditorDialogs defaultEditorDialogs(QWidget* parent, Session& session);
 
 }  // namespace lumor

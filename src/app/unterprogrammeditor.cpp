@@ -148,23 +148,7 @@ void SubroutineEditor::buildMenus() {
 }
 
 void SubroutineEditor::installDefaultDialogs() {
-    dialogs.openFile = [this](const QString& title, const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, title, folder, filter);
-    };
-    dialogs.saveFile = [this](const QString& title, const QString& folder, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, title, folder, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
-    dialogs.askSave = [this](const QString& question) {
-        return askToSave(this, session_.lists, session_.settings, question);
-    };
-    dialogs.showError = [this](const QString& text) {
-        showErrorWindow(this, session_.lists, text);
-    };
-    dialogs.setUpPrinter = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    dialogs = defaultEditorDialogs(this, session_);
 }
 
 QString SubroutineEditor::folder() const {

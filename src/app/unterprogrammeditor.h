@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/rueckfragen.h"
+
 class QLabel;
 class QPrinter;
 
@@ -26,19 +28,7 @@ QString subroutineFileOf(const QString& name, Session& session);
 QString subroutineFileOfSelection(const QString& selection, Session& session);
 
 // The questions a person answers; replaceable so that tests answer them without a modal loop.
-struct SubroutineEditorDialogs {
-    // A file dialog opening in a folder; the chosen path, empty when cancelled.
-    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
-        openFile;
-    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
-        saveFile;
-    // The save prompt with the question; true for "Ja".
-    std::function<bool(const QString& question)> askSave;
-    // The error window (" +++ Fehler").
-    std::function<void(const QString& text)> showError;
-    // The printer set-up; true when the printer is to be used.
-    std::function<bool(QPrinter& printer)> setUpPrinter;
-};
+using SubroutineEditorDialogs = EditorDialogs;
 
 class SubroutineEditor : public QMainWindow {
     Q_OBJECT
