@@ -81,6 +81,7 @@ void MainWindow::buildLayout() {
     editor_ = new ProgramEditor(splitter_);
     editor_->setObjectName(QStringLiteral("programmeditor"));
     editor_->setFont(courierNew(10));
+    editor_->colourWith(session_.commands);
     tables_ = new TablesPane(session_, splitter_);
     splitter_->addWidget(editor_);
     splitter_->addWidget(tables_);
@@ -96,6 +97,7 @@ void MainWindow::buildLayout() {
     messages_->setAutoFillBackground(true);
     messages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     messages_->setMinimumHeight(messages_->fontMetrics().height() + 6);
+    messages_->installEventFilter(this);
     messages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(messages_);
 
@@ -252,6 +254,20 @@ void MainWindow::buildMenus() {
     captioned(addAction(*simulationMenu_, "start", &MainWindow::start), 43)
         ->setShortcut(Qt::Key_F9);
 
+    // The way through the errors has keys, not menu entries: F8 forward, Shift+F8 back, in
+    // every window of the application (the subroutine editor shows some of the errors).
+    auto* next = new QAction(this);
+    next->setObjectName(QStringLiteral("naechsterfehler"));
+    next->setShortcut(Qt::Key_F8);
+    next->setShortcutContext(Qt::ApplicationShortcut);
+    connect(next, &QAction::triggered, this, &MainWindow::nextError);
+    auto* previous = new QAction(this);
+    previous->setObjectName(QStringLiteral("vorigerfehler"));
+    previous->setShortcut(Qt::SHIFT | Qt::Key_F8);
+    previous->setShortcutContext(Qt::ApplicationShortcut);
+    connect(previous, &QAction::triggered, this, &MainWindow::previousError);
+    addActions({next, previous});
+
     helpMenu_ = menuBar()->addMenu(QString());
     captioned(addAction(*helpMenu_, "befehle", &MainWindow::showCommandHelp), 51);
     captioned(addAction(*helpMenu_, "ueber", &MainWindow::showAbout), 52);
@@ -280,6 +296,7 @@ void MainWindow::applyCaptions() {
 void MainWindow::languageChanged() {
     session_.loadLanguage();
     applyCaptions();
+    colouredModel_.clear();  // colours again with the words as they stand now
     translateNow();
 }
 
@@ -297,6 +314,18 @@ void MainWindow::installDefaultDialogs() {
         QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
         QPushButton* no = box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
         box.setDefaultButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    dialogs.confirmRunWithErrors = [this](int errors) {
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(toQt(session_.lists.caption(43)));
+        box.setText(runWithErrorsQuestion(session_.settings.language, errors));
+        QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;
     };

@@ -1,6 +1,7 @@
 // The main window's windows onto the machine: the matrix views, the disturbance menu, the
 // program table and the subroutine windows.
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTextCursor>
@@ -25,6 +26,7 @@ void MainWindow::buildViewWindows() {
     subroutineList_ = std::make_unique<SubroutineListWindow>(session_, *subroutineEditor_);
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));
@@ -103,6 +105,8 @@ namespace lumor {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (editor_ && watched == editor_->viewport() && event->type() == QEvent::MouseButtonDblClick)
         QTimer::singleShot(0, this, &MainWindow::openSubroutineOfSelection);
+    // A click on the message panel leads to the next faulty line.
+    if (watched == messages_ && event->type() == QEvent::MouseButtonRelease) nextError();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -31,6 +31,19 @@ constexpr int kBottomRowHeight = 17;
 constexpr int kFilterLabelWidth = 50;
 constexpr int kCountWidth = 33;
 
+// A protocol line as the window shows it: a text output stands right-aligned in its vector, so a
+// run of leading blanks becomes one blank; the full line is the item's tooltip. Saving and
+// printing use the exact lines.
+QListWidgetItem* protocolItem(const QString& line) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == QLatin1Char(' ')) ++blanks;
+    if (blanks <= 1) return new QListWidgetItem(line);
+    auto* item = new QListWidgetItem(QLatin1Char(' ') + line.mid(blanks));
+    item->setToolTip(line);
+    item->setData(Qt::UserRole, line);
+    return item;
+}
+
 QListWidget* protocolList(const char* name) {
     auto* list = new QListWidget;
     list->setObjectName(QString::fromLatin1(name));
@@ -141,9 +154,9 @@ void ProtocolWindow::clear() {
 void ProtocolWindow::appendLine(const std::string& windows1252Line) {
     const QString line = toQt(windows1252Line);
     lines_.push_back(line);
-    list_->addItem(line);
+    list_->addItem(protocolItem(line));
     if (!filterText_.isEmpty() && matchesFilter(line)) {
-        filtered_->addItem(line);
+        filtered_->addItem(protocolItem(line));
         count_->setText(QString::number(filtered_->count()));
     }
     if (isVisible()) (filterText_.isEmpty() ? list_ : filtered_)->scrollToBottom();
@@ -169,10 +182,8 @@ void ProtocolWindow::rebuildFiltered() {
     filtered_->clear();
     const bool filtering = !filterText_.isEmpty();
     if (filtering) {
-        QStringList shown;
         for (const QString& line : lines_)
-            if (matchesFilter(line)) shown.push_back(line);
-        filtered_->addItems(shown);
+            if (matchesFilter(line)) filtered_->addItem(protocolItem(line));
     }
     count_->setText(filtering ? QString::number(filtered_->count()) : QString());
     filtered_->setVisible(filtering);

@@ -7,7 +7,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/fenstergeometrie.h"
 #include "app/qttext.h"
@@ -42,6 +44,26 @@ int execAtStoredPlace(QDialog& dialog, Settings& settings, int windowNumber) {
     const int result = dialog.exec();
     storeWindowGeometry(dialog, settings, windowNumber);
     return result;
+}
+
+// Moves the dialog off the window it asks about: to its right, else its left, else below it,
+// within the screen. A stored place that covers none of the window stays; a dialog without one
+// would be centred over the window.
+void keepClearOf(QDialog& dialog, const QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    const QRect covered = window->frameGeometry();
+    const QRect own = dialog.frameGeometry();
+    if (dialog.testAttribute(Qt::WA_Moved) && !own.intersects(covered)) return;
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(covered.topLeft(), QSize(1, 1));
+    const int gap = 4;
+    QPoint place(covered.right() + 1 + gap, covered.top());
+    if (place.x() + own.width() - 1 > area.right()) place.setX(covered.left() - gap - own.width());
+    if (place.x() < area.left()) place = QPoint(covered.left(), covered.bottom() + 1 + gap);
+    place.setY(
+        std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - own.height())));
+    // move() places the frame's top left corner, as frameGeometry() measured it.
+    dialog.move(place);
 }
 
 }  // namespace
@@ -88,7 +110,12 @@ QString ContinuePrompt::text() const {
 
 StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
     SingleStepPrompt prompt(parent);
-    execAtStoredPlace(prompt, settings, kSingleStepWindowNumber);
+    prompt.adjustSize();
+    restoreWindowGeometry(prompt, settings, kSingleStepWindowNumber);
+    // The prompt asks about the fields of the model window: it never covers them.
+    keepClearOf(prompt, parent ? parent->window() : nullptr);
+    prompt.exec();
+    storeWindowGeometry(prompt, settings, kSingleStepWindowNumber);
     return prompt.answer();
 }
 

@@ -24,6 +24,7 @@
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
+#include "translate/fehlerorte.h"
 #include "translate/unterprogrammliste.h"
 
 namespace lumor {
@@ -79,6 +80,7 @@ SubroutineEditor::SubroutineEditor(Session& session, QWidget* parent)
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
     editor_ = new ProgramEditor(central);
+    editor_->colourWith(session_.commands);
     editor_->setObjectName(QStringLiteral("unterprogrammeditor"));
     editor_->setFont(courierNew(10));
     editor_->viewport()->installEventFilter(this);
@@ -285,7 +287,25 @@ void SubroutineEditor::refreshName() {
     namePanel_->setPalette(p);
 }
 
+void SubroutineEditor::recolour() {
+    const bool wasSuppressed = suppressChange_;
+    suppressChange_ = true;
+    editor_->recolour();
+    suppressChange_ = wasSuppressed;
+}
+
+// The lines of this file that the last translation found faulty.
+void SubroutineEditor::markErrors() {
+    std::map<int, QStringList> marks;
+    if (!fileName_.isEmpty())
+        for (const ErrorPlace& p : errorPlaces(session_.translator(), session_.programText()))
+            if (p.line >= 0 && !p.file.empty() && sameStoredName(p.file, fromQt(fileName_)))
+                marks[p.line] << toQt(p.message).trimmed();
+    editor_->setErrorLines(std::move(marks));
+}
+
 void SubroutineEditor::refreshNumbers() {
+    markErrors();
     editor_->setNumbersShown(session_.settings.subroutineCommandLineNumbers);
     editor_->setMachineLines(subroutineMachineLines(
         session_.translator(), subroutineNameOf(fileName_), fromQt(editor_->lines())));

@@ -56,6 +56,8 @@ class SubroutineEditor : public QMainWindow {
     // After every translation: the message panel (the last subroutine error, creme), the file
     // an error belongs to when the text is not modified, and the machine-line numbers.
     void refresh();
+    // Colours the text again with the model's command words (after a change of model).
+    void recolour();
 
     bool isModified() const { return modified_; }
     // The stored name of the file shown; empty before one was opened.
@@ -82,6 +84,7 @@ class SubroutineEditor : public QMainWindow {
     bool writeTo(const QString& storedName);
     void setModified(bool on);
     void refreshNumbers();
+    void markErrors();
     void refreshName();
     QString currentError() const;
     QString folder() const;

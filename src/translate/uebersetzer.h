@@ -67,6 +67,13 @@ struct ErrorReport {
     std::string message;  // as the message panel shows it
 };
 
+// Where a line of the expanded text comes from: its editor line, and for a line of an included
+// file its 0-based line in that file (-1 for the editor's own lines).
+struct TextOrigin {
+    int editorLine = 0;
+    int fileLine = -1;
+};
+
 // The result of splitting a command line: command index (0 for no command word), form 0 (the
 // word alone), 1 (word and one parameter text) or 2 (word, parameter 1 "=" parameter 2).
 struct SplitLine {
@@ -91,6 +98,8 @@ class Translator {
     const ParameterTable& parameters() const { return parameters_; }
     const SubroutineTable& subroutines() const { return subroutines_; }
     const std::vector<std::string>& expandedText() const { return progText_; }
+    // One entry per line of the expanded text.
+    const std::vector<TextOrigin>& origins() const { return origins_; }
     const std::vector<ErrorReport>& errors() const { return errors_; }
     // The main window's and the subroutine editor's message panels: the last message each got.
     const std::string& mainPanel() const { return mainPanel_; }
@@ -105,6 +114,7 @@ class Translator {
     ProtocolSwitches& switches() { return switches_; }
     // The setup may change between translations (another program folder, language or model).
     TranslationSetup& setup() { return setup_; }
+    const TranslationSetup& setup() const { return setup_; }
     const ProtocolSwitches& switches() const { return switches_; }
 
     // The steps of translation, public for the tests of each.
@@ -190,6 +200,7 @@ class Translator {
     std::vector<Vector> chainCodes_;
     std::vector<Vector> callNumbers_;
     std::vector<std::string> progText_;
+    std::vector<TextOrigin> origins_;
 
     bool onceChain_ = false;  // "&ifolge"
     bool onceNumberSequence_ = false;

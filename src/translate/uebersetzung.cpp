@@ -125,6 +125,7 @@ void Translator::reset() {
     expanding_.clear();
     subroutineFiles_.clear();
     progText_.clear();
+    origins_.clear();
 }
 
 void Translator::translateProgram(const std::vector<std::string>& editorLines) {
@@ -150,16 +151,22 @@ void Translator::translateProgram(const std::vector<std::string>& editorLines) {
 void Translator::expandIncludes(const std::vector<std::string>& editorLines) {
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
         const std::string name = includeNameOf(editorLines[i]);
+        const int editorLine = static_cast<int>(i);
         if (name.empty()) {
             progText_.push_back(editorLines[i]);
+            origins_.push_back({editorLine, -1});
             continue;
         }
         const auto bytes = setup_.readFile(setup_.programFileFolder + name);
         if (!bytes) {
-            reportError({}, static_cast<int>(i), 46, name);
+            reportError({}, editorLine, 46, name);
             continue;
         }
-        for (std::string& line : splitLines(*bytes)) progText_.push_back(std::move(line));
+        int fileLine = 0;
+        for (std::string& line : splitLines(*bytes)) {
+            progText_.push_back(std::move(line));
+            origins_.push_back({editorLine, fileLine++});
+        }
     }
 }
 
