@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -626,6 +628,12 @@ TEST_F(MainWindowTest, EveryFaultyLineIsMarkedAndTheErrorKeyVisitsEach) {
     EXPECT_TRUE(marks.at(2).join(' ').startsWith(QStringLiteral("ufehler.txt: ")));
     EXPECT_TRUE(marks.count(3));
     const QString panel = window->messagePanel().text();  // the last message, as before
+    // The pointer over a marked line shows its message.
+    const QRect first = editor().cursorRect(QTextCursor(editor().document()->findBlockByNumber(0)));
+    QHelpEvent help(QEvent::ToolTip, first.center(),
+                    editor().viewport()->mapToGlobal(first.center()));
+    QApplication::sendEvent(editor().viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), marks.at(0).join('\n'));
 
     // F8 walks the errors in the order reported, the subroutine's in the subroutine editor.
     std::vector<std::pair<bool, int>> visited;  // (in the subroutine editor, line)
