@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QPrinter>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <filesystem>
 #include <memory>
 #include <set>
