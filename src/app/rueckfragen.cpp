@@ -46,12 +46,13 @@ int execAtStoredPlace(QDialog& dialog, Settings& settings, int windowNumber) {
 
 }  // namespace
 
-SingleStepPrompt::SingleStepPrompt(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral(" Einzelschritt"));
-    QHBoxLayout* row = questionLayout(*this, new QLabel(QStringLiteral("Weiter?")));
-    yes_ = addButton(*row, QStringLiteral("Ja"));
-    no_ = addButton(*row, QStringLiteral("Nein"));
-    cancel_ = addButton(*row, QStringLiteral("Abbruch"));
+SingleStepPrompt::SingleStepPrompt(const LanguageLists& lists, QWidget* parent) : QDialog(parent) {
+    // Captions 330 to 334: the title, the question and the three buttons.
+    setWindowTitle(toQt(lists.caption(330)));
+    QHBoxLayout* row = questionLayout(*this, new QLabel(toQt(lists.caption(331))));
+    yes_ = addButton(*row, toQt(lists.caption(332)));
+    no_ = addButton(*row, toQt(lists.caption(333)));
+    cancel_ = addButton(*row, toQt(lists.caption(334)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -70,12 +71,13 @@ void SingleStepPrompt::answerWith(StepAnswer answer) {
         accept();
 }
 
-ContinuePrompt::ContinuePrompt(const QString& text, QWidget* parent) : QDialog(parent) {
+ContinuePrompt::ContinuePrompt(const LanguageLists& lists, const QString& text, QWidget* parent)
+    : QDialog(parent) {
     // A blank caption; an empty one would let the window system put the application's name.
     setWindowTitle(QStringLiteral(" "));
     text_ = new QLabel(text);
     QHBoxLayout* row = questionLayout(*this, text_);
-    yes_ = addButton(*row, QStringLiteral("Ja"));
+    yes_ = addButton(*row, toQt(lists.caption(335)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -86,14 +88,15 @@ QString ContinuePrompt::text() const {
     return text_->text();
 }
 
-StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
-    SingleStepPrompt prompt(parent);
+StepAnswer askSingleStep(QWidget* parent, Settings& settings, const LanguageLists& lists) {
+    SingleStepPrompt prompt(lists, parent);
     execAtStoredPlace(prompt, settings, kSingleStepWindowNumber);
     return prompt.answer();
 }
 
-void askToContinue(QWidget* parent, const QString& text, Settings& settings) {
-    ContinuePrompt prompt(text, parent);
+void askToContinue(QWidget* parent, const QString& text, Settings& settings,
+                   const LanguageLists& lists) {
+    ContinuePrompt prompt(lists, text, parent);
     execAtStoredPlace(prompt, settings, kContinuePromptWindowNumber);
 }
 

@@ -287,7 +287,7 @@ TEST(SingleStepPrompt, EveryAnswerAndKey) {
             for (QLabel* label : prompt->findChildren<QLabel*>()) labels += label->text();
             c.act(*prompt);
         });
-        EXPECT_EQ(askSingleStep(nullptr, settings), c.answer) << c.what;
+        EXPECT_EQ(askSingleStep(nullptr, settings, LanguageLists()), c.answer) << c.what;
         EXPECT_EQ(title, QStringLiteral(" Einzelschritt"));
         EXPECT_EQ(labels, QStringLiteral("Weiter?"));
         EXPECT_TRUE(settings.windows[7].left.has_value()) << "the place is kept";
@@ -306,7 +306,8 @@ TEST(ContinuePrompt, ShowsItsTextAndOneButton) {
         buttons = prompt->findChildren<QPushButton*>().size();
         QTest::keyClick(prompt, Qt::Key_Return);
     });
-    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings);
+    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings,
+                  LanguageLists());
     EXPECT_EQ(title.trimmed(), QString());
     EXPECT_EQ(text, QStringLiteral("Das Programm wartet. Weiter?"));
     EXPECT_EQ(buttons, 1);

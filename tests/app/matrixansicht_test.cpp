@@ -182,7 +182,7 @@ TEST_F(MatrixViewTest, ClickInTheMatrixOpensTheZoomWhoseClickInvertsACell) {
     ZoomWindow* zoom = view->zoomWindow();
     ASSERT_NE(zoom, nullptr);
     EXPECT_TRUE(zoom->isVisible());
-    EXPECT_EQ(zoom->windowTitle(), QString(" Zoombox"));
+    EXPECT_EQ(zoom->windowTitle(), QString::fromUtf8(" Zoombox: Langzeitged\u00e4chtnis"));
     zoom->resize(300, 300);
     EXPECT_EQ(zoom->centreLine(), 4);
     EXPECT_EQ(zoom->centreColumn(), 3);
