@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
+#include <iterator>
 
 namespace lumor {
 
@@ -40,11 +41,19 @@ class FirstShowPlacer : public QObject {
         int menuBottom = anchor_.geometry().top();
         if (const auto* w = qobject_cast<const QMainWindow*>(&anchor_); w && w->menuBar())
             menuBottom = w->menuBar()->mapToGlobal(QPoint(0, w->menuBar()->height())).y();
-        const QSize frame = window_.frameGeometry().size();
-        QPoint at = placeBeside(main, menuBottom, frame, free);
-        while (takenByAnother(at) && at.y() + kCascadeStep + frame.height() <= free.bottom() + 1)
+        // The frame adds to the window's own size; a window is narrowed at most to its least
+        // size, or to half its size, whichever is larger.
+        const QSize border = window_.frameGeometry().size() - window_.size();
+        const QSize least = window_.minimumSizeHint()
+                                .expandedTo(window_.minimumSize())
+                                .expandedTo(window_.size() / 2);
+        const QRect place =
+            placeBeside(main, menuBottom, window_.size() + border, least + border, free);
+        QPoint at = place.topLeft();
+        while (takenByAnother(at) && at.y() + kCascadeStep + place.height() <= free.bottom() + 1)
             at.ry() += kCascadeStep;
         window_.move(at);
+        if (place.size() != window_.size() + border) window_.resize(place.size() - border);
     }
 
     bool takenByAnother(QPoint at) const {
@@ -60,19 +69,28 @@ class FirstShowPlacer : public QObject {
 
 }  // namespace
 
-QPoint placeBeside(const QRect& mainFrame, int menuBottom, QSize windowFrame, const QRect& free) {
-    const QPoint candidates[] = {
-        {mainFrame.right() + 1, mainFrame.top()},
-        {mainFrame.left() - windowFrame.width(), mainFrame.top()},
-        {mainFrame.left(), mainFrame.bottom() + 1},
+QRect placeBeside(const QRect& mainFrame, int menuBottom, QSize frame, QSize least,
+                  const QRect& free) {
+    // The free room at the right, at the left and below the main window.
+    const int top = std::max(mainFrame.top(), free.top());
+    const QRect sides[] = {
+        QRect(QPoint(mainFrame.right() + 1, top), free.bottomRight()),
+        QRect(QPoint(free.left(), top), QPoint(mainFrame.left() - 1, free.bottom())),
+        QRect(QPoint(free.left(), mainFrame.bottom() + 1), free.bottomRight()),
     };
-    for (const QPoint& at : candidates)
-        if (free.contains(QRect(at, windowFrame))) return at;
-    const int x = std::clamp(mainFrame.right() + 1 - windowFrame.width(), free.left(),
-                             std::max(free.left(), free.right() + 1 - windowFrame.width()));
-    const int y = std::clamp(free.bottom() + 1 - windowFrame.height(), menuBottom + 1,
+    const QPoint starts[] = {sides[0].topLeft(), QPoint(mainFrame.left() - frame.width(), top),
+                             QPoint(mainFrame.left(), mainFrame.bottom() + 1)};
+    for (std::size_t i = 0; i < std::size(sides); ++i)
+        if (sides[i].contains(QRect(starts[i], frame))) return QRect(starts[i], frame);
+    least = least.boundedTo(frame);
+    for (const QRect& side : sides)
+        if (side.width() >= least.width() && side.height() >= least.height())
+            return QRect(side.topLeft(), frame.boundedTo(side.size()));
+    const int x = std::clamp(mainFrame.right() + 1 - frame.width(), free.left(),
+                             std::max(free.left(), free.right() + 1 - frame.width()));
+    const int y = std::clamp(free.bottom() + 1 - frame.height(), menuBottom + 1,
                              std::max(menuBottom + 1, free.bottom()));
-    return {x, y};
+    return QRect(QPoint(x, y), frame);
 }
 
 void openBeside(QWidget& window, const QWidget& anchor) {

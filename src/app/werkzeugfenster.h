@@ -6,11 +6,13 @@
 
 namespace lumor {
 
-// The place for a window of the given frame size beside the main window: at its right, else at
-// its left, else below it, whichever lies wholly on the screen's free area. Where none does, the
-// window overlaps the main window at its right edge, low on the screen but never above
-// menuBottom, the lowest screen line of the main window's menu bar.
-QPoint placeBeside(const QRect& mainFrame, int menuBottom, QSize windowFrame, const QRect& free);
+// The place and frame size for a window beside the main window: at its right, else at its left,
+// else below it, the first side where the window fits the screen's free area whole; where none
+// does, the first side with room for its least size, the window narrowed to that room. Where
+// not even that fits, the window overlaps the main window at its right edge, low on the screen
+// but never above menuBottom, the lowest screen line of the main window's menu bar.
+QRect placeBeside(const QRect& mainFrame, int menuBottom, QSize frame, QSize least,
+                  const QRect& free);
 
 // On the window's first showing, unless it was given a place before (its stored geometry, an
 // arrangement), it opens beside the anchor, the main window or the window it belongs to; one

@@ -25,23 +25,27 @@
 namespace lumor {
 namespace {
 
-TEST(PlaceBeside, RightThenLeftThenBelowElseBelowTheMenu) {
+TEST(PlaceBeside, RightThenLeftThenBelowElseNarrowedElseBelowTheMenu) {
     const QRect screen(0, 0, 1600, 1000);
     const QSize window(400, 300);
+    const QSize least(200, 150);
     const struct {
         const char* what;
         QRect main;
-        QPoint expected;
+        QRect expected;
     } cases[] = {
-        {"room at the right", QRect(0, 0, 800, 600), QPoint(800, 0)},
-        {"at the left when the right is full", QRect(1000, 50, 600, 600), QPoint(600, 50)},
-        {"below when both sides are full", QRect(0, 0, 1600, 600), QPoint(0, 600)},
-        {"over the main window's right edge, low", QRect(0, 0, 1600, 1000), QPoint(1200, 700)},
+        {"room at the right", QRect(0, 0, 800, 600), QRect(800, 0, 400, 300)},
+        {"at the left when the right is full", QRect(1000, 50, 600, 600), QRect(600, 50, 400, 300)},
+        {"below when both sides are full", QRect(0, 0, 1600, 600), QRect(0, 600, 400, 300)},
+        {"narrowed into the room at the right", QRect(0, 0, 1300, 1000), QRect(1300, 0, 300, 300)},
+        {"over the main window's right edge, low", QRect(0, 0, 1500, 1000),
+         QRect(1100, 700, 400, 300)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(placeBeside(c.main, c.main.top() + 40, window, screen), c.expected) << c.what;
+        EXPECT_EQ(placeBeside(c.main, c.main.top() + 40, window, least, screen), c.expected)
+            << c.what;
     // A window taller than the screen below the menu still starts below the menu.
-    EXPECT_EQ(placeBeside(screen, 40, QSize(400, 990), screen).y(), 41);
+    EXPECT_EQ(placeBeside(screen, 40, QSize(400, 990), QSize(400, 990), screen).y(), 41);
 }
 
 class ToolWindowTest : public ::testing::Test {
