@@ -309,8 +309,9 @@ void Durovu9Window::stop() {
 }
 
 StepAnswer Durovu9Window::askSingleStep() {
-    const StepAnswer answer =
-        singleStepPrompt_ ? singleStepPrompt_() : lumor::askSingleStep(this, session_.settings);
+    const StepAnswer answer = singleStepPrompt_
+                                  ? singleStepPrompt_()
+                                  : lumor::askSingleStep(this, session_.settings, session_.lists);
     if (answer == StepAnswer::Cancel) {
         session_.settings.singleStep = false;
         emit singleStepChanged(false);

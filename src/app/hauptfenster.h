@@ -219,7 +219,7 @@ class MainWindow : public QMainWindow {
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
-    bool printerChosen_ = false;
+    bool printerChosen_ = false;  // "Drucker einrichten..." chose the printer for the next printout
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

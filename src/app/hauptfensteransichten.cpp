@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
+#include <vector>
 
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
@@ -15,6 +16,7 @@
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -24,6 +26,13 @@ void MainWindow::buildViewWindows() {
     programTable_ = std::make_unique<ProgramTableWindow>(session_);
     subroutineEditor_ = std::make_unique<SubroutineEditor>(session_);
     subroutineList_ = std::make_unique<SubroutineListWindow>(session_, *subroutineEditor_);
+    std::vector<QWidget*> tools = {programTable_.get(), subroutineEditor_.get(),
+                                   subroutineList_.get()};
+    for (int v = 1; v <= 4; ++v) tools.push_back(&matrixViews_->view(v));
+    for (QWidget* w : tools) {
+        openBeside(*w, *this);
+        closeWithKeys(*w);
+    }
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };

@@ -30,6 +30,8 @@ namespace {
 constexpr int kBottomRowHeight = 17;
 constexpr int kFilterLabelWidth = 50;
 constexpr int kCountWidth = 33;
+constexpr int kFilterCaption = 320;
+constexpr int kClearCaption = 321;
 
 // A protocol line as the window shows it: a text output stands right-aligned in its vector, so a
 // run of leading blanks becomes one blank; the full line is the item's tooltip. Saving and
@@ -72,7 +74,7 @@ ProtocolWindow::ProtocolWindow(Session& session, QWidget* parent)
     list_ = protocolList("protokoll");
     filtered_ = protocolList("gefiltert");
     filtered_->hide();
-    filterLabel_ = new QLabel(QStringLiteral("Filtertext:"));
+    filterLabel_ = new QLabel;
     filterLabel_->setFixedHeight(kBottomRowHeight);
     filter_ = new QLineEdit;
     filter_->setObjectName(QStringLiteral("filter"));
@@ -89,11 +91,6 @@ ProtocolWindow::ProtocolWindow(Session& session, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(filterLabel_), static_cast<QWidget*>(filter_),
                        static_cast<QWidget*>(count_)})
         w->setFont(small);
-
-    // The label is 50 pixels wide unless its caption needs more.
-    filterLabel_->setFixedWidth(
-        std::max(kFilterLabelWidth,
-                 filterLabel_->fontMetrics().horizontalAdvance(filterLabel_->text()) + 4));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -126,11 +123,11 @@ void ProtocolWindow::buildMenu() {
     menuBar_ = new QMenuBar(this);
     menu_ = menuBar_->addMenu(QString());
     saveAction_ = menu_->addAction(QString(), this, &ProtocolWindow::chooseFileAndSave);
-    menu_->addAction(QStringLiteral("Löschen"), this, [this] {
+    clearAction_ = menu_->addAction(QString(), this, [this] {
         clear();
         filter_->clear();
     });
-    menu_->addAction(QStringLiteral("Drucker einrichten..."), this, &ProtocolWindow::setUpPrinter);
+    setUpAction_ = menu_->addAction(QString(), this, &ProtocolWindow::setUpPrinter);
     printAction_ = menu_->addAction(QString(), this, &ProtocolWindow::choosePrinterAndPrint);
     menu_->addSeparator();
     closeAction_ = menu_->addAction(QString(), this, &QWidget::close);
@@ -143,6 +140,14 @@ void ProtocolWindow::applyCaptions() {
     saveAction_->setText(toQt(lists.caption(102)));
     printAction_->setText(toQt(lists.caption(103)));
     closeAction_->setText(toQt(lists.caption(104)));
+    clearAction_->setText(toQt(lists.caption(kClearCaption)));
+    // The printer set-up is the main window's entry of the same name.
+    setUpAction_->setText(toQt(lists.caption(7)));
+    filterLabel_->setText(toQt(lists.caption(kFilterCaption)));
+    // The label is 50 pixels wide unless its caption needs more.
+    filterLabel_->setFixedWidth(
+        std::max(kFilterLabelWidth,
+                 filterLabel_->fontMetrics().horizontalAdvance(filterLabel_->text()) + 4));
 }
 
 void ProtocolWindow::clear() {

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/fenstergeometrie.h"
 #include "app/qttext.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -46,34 +46,28 @@ int execAtStoredPlace(QDialog& dialog, Settings& settings, int windowNumber) {
     return result;
 }
 
-// Moves the dialog off the window it asks about: to its right, else its left, else below it,
-// within the screen. A stored place that covers none of the window stays; a dialog without one
-// would be centred over the window.
+// Moves the dialog off the window it asks about, beside it as the tool windows open beside the
+// main window. A stored place that covers none of the window stays; a dialog without one would
+// be centred over the window.
 void keepClearOf(QDialog& dialog, const QWidget* window) {
     if (!window || !window->isVisible()) return;
     const QRect covered = window->frameGeometry();
     const QRect own = dialog.frameGeometry();
     if (dialog.testAttribute(Qt::WA_Moved) && !own.intersects(covered)) return;
     const QScreen* screen = window->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(covered.topLeft(), QSize(1, 1));
-    const int gap = 4;
-    QPoint place(covered.right() + 1 + gap, covered.top());
-    if (place.x() + own.width() - 1 > area.right()) place.setX(covered.left() - gap - own.width());
-    if (place.x() < area.left()) place = QPoint(covered.left(), covered.bottom() + 1 + gap);
-    place.setY(
-        std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - own.height())));
-    // move() places the frame's top left corner, as frameGeometry() measured it.
-    dialog.move(place);
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    dialog.move(placeBeside(covered, covered.top(), own.size(), own.size(), free).topLeft());
 }
 
 }  // namespace
 
-SingleStepPrompt::SingleStepPrompt(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral(" Einzelschritt"));
-    QHBoxLayout* row = questionLayout(*this, new QLabel(QStringLiteral("Weiter?")));
-    yes_ = addButton(*row, QStringLiteral("Ja"));
-    no_ = addButton(*row, QStringLiteral("Nein"));
-    cancel_ = addButton(*row, QStringLiteral("Abbruch"));
+SingleStepPrompt::SingleStepPrompt(const LanguageLists& lists, QWidget* parent) : QDialog(parent) {
+    // Captions 330 to 334: the title, the question and the three buttons.
+    setWindowTitle(toQt(lists.caption(330)));
+    QHBoxLayout* row = questionLayout(*this, new QLabel(toQt(lists.caption(331))));
+    yes_ = addButton(*row, toQt(lists.caption(332)));
+    no_ = addButton(*row, toQt(lists.caption(333)));
+    cancel_ = addButton(*row, toQt(lists.caption(334)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -92,12 +86,13 @@ void SingleStepPrompt::answerWith(StepAnswer answer) {
         accept();
 }
 
-ContinuePrompt::ContinuePrompt(const QString& text, QWidget* parent) : QDialog(parent) {
+ContinuePrompt::ContinuePrompt(const LanguageLists& lists, const QString& text, QWidget* parent)
+    : QDialog(parent) {
     // A blank caption; an empty one would let the window system put the application's name.
     setWindowTitle(QStringLiteral(" "));
     text_ = new QLabel(text);
     QHBoxLayout* row = questionLayout(*this, text_);
-    yes_ = addButton(*row, QStringLiteral("Ja"));
+    yes_ = addButton(*row, toQt(lists.caption(335)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -108,8 +103,8 @@ QString ContinuePrompt::text() const {
     return text_->text();
 }
 
-StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
-    SingleStepPrompt prompt(parent);
+StepAnswer askSingleStep(QWidget* parent, Settings& settings, const LanguageLists& lists) {
+    SingleStepPrompt prompt(lists, parent);
     prompt.adjustSize();
     restoreWindowGeometry(prompt, settings, kSingleStepWindowNumber);
     // The prompt asks about the fields of the model window: it never covers them.
@@ -119,8 +114,9 @@ StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
     return prompt.answer();
 }
 
-void askToContinue(QWidget* parent, const QString& text, Settings& settings) {
-    ContinuePrompt prompt(text, parent);
+void askToContinue(QWidget* parent, const QString& text, Settings& settings,
+                   const LanguageLists& lists) {
+    ContinuePrompt prompt(lists, text, parent);
     execAtStoredPlace(prompt, settings, kContinuePromptWindowNumber);
 }
 

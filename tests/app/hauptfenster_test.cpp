@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesTheCaptions) {
         {"start", "Start"},
         {"syntaxpruefung", "Syntax check"},
         {"ueber", "About..."},
-        {"tabellen", "Tabellen"},
+        {"tabellen", "Tables"},
     };
     for (const auto& e : english) EXPECT_EQ(action(e.action).text(), e.caption) << e.action;
     EXPECT_EQ(bar.actions().value(0)->text(), QStringLiteral("File"));
@@ -496,9 +496,15 @@ TEST_F(MainWindowTest, PrintingWritesTheProgramThroughTheChosenPrinter) {
     EXPECT_EQ(setUps, 1);
     ASSERT_TRUE(fs::exists(pdf.toStdString()));
     EXPECT_GT(fs::file_size(pdf.toStdString()), 0u);
+    // Every further printout asks again, so that no earlier file is overwritten unasked ...
+    action("drucken").trigger();
+    EXPECT_EQ(setUps, 2);
+    // ... except the one right after "Drucker einrichten...".
+    action("druckereinrichten").trigger();
+    EXPECT_EQ(setUps, 3);
     fs::remove(pdf.toStdString());
     action("drucken").trigger();
-    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(setUps, 3);
     EXPECT_TRUE(fs::exists(pdf.toStdString()));
 }
 

@@ -304,7 +304,7 @@ TEST(SingleStepPrompt, EveryAnswerAndKey) {
             for (QLabel* label : prompt->findChildren<QLabel*>()) labels += label->text();
             c.act(*prompt);
         });
-        EXPECT_EQ(askSingleStep(nullptr, settings), c.answer) << c.what;
+        EXPECT_EQ(askSingleStep(nullptr, settings, LanguageLists()), c.answer) << c.what;
         EXPECT_EQ(title, QStringLiteral(" Einzelschritt"));
         EXPECT_EQ(labels, QStringLiteral("Weiter?"));
         EXPECT_TRUE(settings.windows[7].left.has_value()) << "the place is kept";
@@ -326,7 +326,7 @@ TEST_F(RunWindows, SingleStepPromptStandsBesideTheModelWindow) {
             prompt = modal.frameGeometry();
             QTest::keyClick(&modal, Qt::Key_Return);
         });
-        EXPECT_EQ(askSingleStep(window.get(), session->settings), StepAnswer::Yes);
+        EXPECT_EQ(askSingleStep(window.get(), session->settings, session->lists), StepAnswer::Yes);
         EXPECT_FALSE(prompt.isEmpty());
         EXPECT_FALSE(prompt.intersects(window->frameGeometry())) << stored;
     }
@@ -344,7 +344,8 @@ TEST(ContinuePrompt, ShowsItsTextAndOneButton) {
         buttons = prompt->findChildren<QPushButton*>().size();
         QTest::keyClick(prompt, Qt::Key_Return);
     });
-    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings);
+    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings,
+                  LanguageLists());
     EXPECT_EQ(title.trimmed(), QString());
     EXPECT_EQ(text, QStringLiteral("Das Programm wartet. Weiter?"));
     EXPECT_EQ(buttons, 1);
