@@ -336,7 +336,7 @@ void MainWindow::installDefaultDialogs() {
         QMessageBox box(this);
         box.setIcon(QMessageBox::Question);
         box.setWindowTitle(toQt(session_.lists.caption(43)));
-        box.setText(runWithErrorsQuestion(session_.settings.language, errors));
+        box.setText(runWithErrorsQuestion(session_.lists, errors));
         QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
         QPushButton* no = box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
         box.setDefaultButton(no);

@@ -45,7 +45,7 @@ class TablesPane;
 void rememberRecentProgram(std::vector<std::string>& recent, const std::string& programName);
 
 // "Start" of a faulty program: the number of errors and whether to run anyway.
-QString runWithErrorsQuestion(Language language, int errors);
+QString runWithErrorsQuestion(const LanguageLists& lists, int errors);
 
 // The questions and windows a person answers. Each is a replaceable function so that tests can
 // answer them without a modal loop; the defaults show the real dialogs.

@@ -29,22 +29,11 @@ void MainWindow::markErrors() {
     }
     editor_->setErrorLines(std::move(marks));
     messages_->setCursor(errorPlaces_.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    messages_->setToolTip(errorPlaces_.empty() ? QString() : toQt(session_.lists.caption(308)));
 }
 
-QString runWithErrorsQuestion(Language language, int errors) {
-    switch (language) {
-        case Language::English:
-            return QStringLiteral("The program has %1 error(s). Start it anyway?").arg(errors);
-        case Language::Italian:
-            return QStringLiteral("Il programma ha %1 errore/i. Avviarlo comunque?").arg(errors);
-        case Language::French:
-            return QString::fromUtf8(
-                       "Le programme a %1 erreur(s). Le d\xC3\xA9marrer quand m\xC3\xAAme ?")
-                .arg(errors);
-        case Language::German:
-            break;
-    }
-    return QStringLiteral("Das Programm hat %1 Fehler. Trotzdem starten?").arg(errors);
+QString runWithErrorsQuestion(const LanguageLists& lists, int errors) {
+    return toQt(lists.caption(307)).replace(QStringLiteral("%1"), QString::number(errors));
 }
 
 void MainWindow::nextError() {

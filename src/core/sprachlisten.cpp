@@ -66,7 +66,8 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     // Numbers of our own.
     {300, "Wieder \xF6" "ffnen..."}, {301, "Tabellen"}, {302, "Programmtabelle"},
     {303, "Unterprogramme"}, {304, " Alles l\xF6schen?"}, {305, "Vorgang nicht umkehrbar"},
-    {306, "Modell:"},
+    {306, "Modell:"}, {307, "Das Programm hat %1 Fehler. Trotzdem starten?"},
+    {308, "F8 oder ein Klick hier: zum n\xE4" "chsten Fehler, Umschalt+F8: zum vorigen"},
     {310, " Unterprogrammeditor"}, {311, "Schlie\xDF" "en"}, {315, " Unterprogramme"},
     {316, "Name"}, {317, "Parameter"}, {318, "Zeilen"}, {319, "Aufrufe"},
     {320, "Filtertext:"}, {321, "L\xF6schen"}, {325, "% belegt"}, {326, "Bild speichern..."},

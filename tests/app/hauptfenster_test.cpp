@@ -714,7 +714,8 @@ TEST_F(MainWindowTest, StartOfAFaultyProgramAsksFirst) {
     action("start").trigger();
     EXPECT_TRUE(window->durovuWindow().isVisible());
     ASSERT_TRUE(waitFor([&] { return session->state.cycles == 1 && !session->control.running; }));
-    EXPECT_NE(runWithErrorsQuestion(Language::German, 2).indexOf(QStringLiteral("2 Fehler")), -1);
+    EXPECT_EQ(runWithErrorsQuestion(session->lists, 2),
+              QStringLiteral("Das Programm hat 2 Fehler. Trotzdem starten?"));
 }
 
 }  // namespace
