@@ -49,11 +49,30 @@ class FirstShowPlacer : public QObject {
                                 .expandedTo(window_.size() / 2);
         const QRect place =
             placeBeside(main, menuBottom, window_.size() + border, least + border, free);
-        QPoint at = place.topLeft();
-        while (takenByAnother(at) && at.y() + kCascadeStep + place.height() <= free.bottom() + 1)
+        // A window already standing in that column: the new one goes below it where its least
+        // size still fits, so that the run's windows stack instead of hiding each other.
+        QRect frame = place;
+        for (const QWidget* other = columnNeighbour(frame); other; other = columnNeighbour(frame)) {
+            const int below = other->frameGeometry().bottom() + 1;
+            if (free.bottom() + 1 - below < least.height() + border.height()) break;
+            frame.moveTop(below);
+            frame.setBottom(std::min(frame.bottom(), free.bottom()));
+        }
+        QPoint at = frame.topLeft();
+        while (takenByAnother(at) && at.y() + kCascadeStep + frame.height() <= free.bottom() + 1)
             at.ry() += kCascadeStep;
         window_.move(at);
-        if (place.size() != window_.size() + border) window_.resize(place.size() - border);
+        if (frame.size() != window_.size() + border) window_.resize(frame.size() - border);
+    }
+
+    // A visible window of the application that begins at the same left edge and overlaps the
+    // frame.
+    const QWidget* columnNeighbour(const QRect& frame) const {
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != &window_ && w != &anchor_ && w->isVisible() &&
+                w->frameGeometry().left() == frame.left() && w->frameGeometry().intersects(frame))
+                return w;
+        return nullptr;
     }
 
     bool takenByAnother(QPoint at) const {

@@ -116,6 +116,22 @@ TEST_F(ToolWindowTest, WindowsWithoutAStoredPlaceOpenBesideTheMainWindowNotOverI
     EXPECT_NE(window->helpWindow().pos(), protocol.pos());
 }
 
+// The run's windows stack beside the main window: the protocol opens below the Durovu 9 window
+// instead of over its fields.
+TEST_F(ToolWindowTest, TheProtocolOpensBelowTheModelWindow) {
+    open();
+    Durovu9Window& model = window->durovuWindow();
+    model.resize(320, model.height());  // room for it at the main window's right
+    model.show();
+    ASSERT_EQ(model.frameGeometry().left(), window->frameGeometry().right() + 1);
+    ProtocolWindow& protocol = window->protocolWindow();
+    protocol.resize(300, 150);
+    protocol.show();
+    EXPECT_FALSE(protocol.frameGeometry().intersects(model.frameGeometry()));
+    EXPECT_EQ(protocol.frameGeometry().topLeft(),
+              QPoint(model.frameGeometry().left(), model.frameGeometry().bottom() + 1));
+}
+
 TEST_F(ToolWindowTest, AWindowWithAStoredPlaceOpensThere) {
     Settings stored;
     stored.windows[6].left = 123;
