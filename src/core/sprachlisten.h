@@ -14,7 +14,9 @@
 //            question, title), 310..319 subroutine editor and subroutine list,
 //   320..329 protocol window, matrix views and threshold window,
 //   330..339 single-step and continue prompts, 340..349 options window,
-//   350..359 About window and program table.
+//   350..359 About window and program table, 360..369 the coding-field dialog and menu,
+//   400..449 the Robot window, 450..499 the Turtle window, 500..549 the Homunkulus window,
+//   550..599 the NXT windows, each group named in the table as its window is built.
 // 280..299 and every number that names no caption are ignored when a list is read.
 #pragma once
 
@@ -38,7 +40,7 @@ class LanguageLists {
     static constexpr int kDirections = 8;
     static constexpr int kErrorTexts = 100;
     static constexpr int kMessageTexts = 100;
-    static constexpr int kMaxCaption = 359;  // the highest caption number of our own
+    static constexpr int kMaxCaption = 599;  // the highest caption number of our own
 
     // The presets: empty words and messages, "Fehler" as every error text, German captions.
     LanguageLists();

@@ -44,7 +44,7 @@ TEST(LanguageLists, OnlyTheNumbersOfTheWindowGroupsNameCaptions) {
         {315, 321}, {325, 328}, {330, 335}, {340, 344}, {350, 352}, {355, 355},
     };
     const LanguageLists lists;
-    for (int n = -1; n <= 400; ++n) {
+    for (int n = -1; n <= LanguageLists::kMaxCaption + 1; ++n) {
         bool inGroup = false;
         for (const auto& [first, last] : groups) inGroup = inGroup || (n >= first && n <= last);
         EXPECT_EQ(isCaptionNumber(n), inGroup) << n;
@@ -83,14 +83,14 @@ TEST(LanguageLists, CaptionLinesChangeOnlyCaptions) {
     LanguageLists lists;
     lists.readCaptions(
         "3=Open\n16=gap\n280=beyond\n299=beyond\n0=zero\n37=Tabellen\n300=Reopen...\n"
-        "309=gap\n360=beyond\n");
+        "309=gap\n365=gap\n600=beyond\n");
     EXPECT_EQ(lists.caption(3), "Open");
     EXPECT_EQ(lists.caption(37), "Tabellen");
     EXPECT_EQ(lists.caption(4), "Speichern");
     // Captions of our own numbers have German defaults and are read like the others.
     EXPECT_EQ(lists.caption(300), "Reopen...");
     EXPECT_EQ(lists.caption(301), "Tabellen");
-    for (int n : {0, 16, 280, 299, 309, 360}) EXPECT_EQ(lists.caption(n), "") << n;
+    for (int n : {0, 16, 280, 299, 309, 365, 600}) EXPECT_EQ(lists.caption(n), "") << n;
 }
 
 TEST(LanguageLists, SequentialLinesFillTheirEntryAndTheRestIsIgnored) {
