@@ -43,6 +43,8 @@ class Durovu9Window : public QWidget {
 
     // Repaints the matrix views during animated runs (false) and at the end of a run (true).
     std::function<void(bool endOfRun)> repaintViews;
+    // Shows a message of the run (a data file that failed) in the main window's message panel.
+    std::function<void(const std::string& message)> showMessage;
 
     // The single-step question of a run: the prompt, or what replaces it (tests answer through
     // a function of their own). "Abbruch" switches the setting off at once.

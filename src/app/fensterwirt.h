@@ -26,6 +26,7 @@ class QtMachineHost : public MachineHost {
     void cycleFetched(const RunState& state) override;
     void outputChanged(const RunState& state) override;
     void repaintMatrixViews(bool endOfRun) override;
+    void showMessage(const std::string& message) override;
 
   private:
     Durovu9Window& window_;

@@ -11,6 +11,7 @@
 #include "app/matrixansicht.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
+#include "app/qttext.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
@@ -25,6 +26,7 @@ void MainWindow::buildViewWindows() {
     subroutineList_ = std::make_unique<SubroutineListWindow>(session_, *subroutineEditor_);
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));

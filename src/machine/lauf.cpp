@@ -44,13 +44,21 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
     host.startProtocol(control.showProtocol);
     const std::int64_t started = host.nowMs();
 
-    while (addressPresent(c, s) && !control.stopRequested) {
+    const auto stopSignalled = [&control] {
+        return control.stopSignal && control.stopSignal->load(std::memory_order_relaxed);
+    };
+    while (addressPresent(c, s) && !control.stopRequested && !stopSignalled()) {
         fetch(c, s);
         if (host.protocolVisible() && switches.commands)
             host.protocolLine(
                 commandProtocolLine(s.word, s.commandPercent, lists, currentLineNumber(c, s)));
         host.cycleFetched(s);
         executeCommand(c, s);
+        for (const std::string& message : s.messages) {
+            host.showMessage(message);
+            host.protocolLine(message);
+        }
+        s.messages.clear();
         if (s.outputShown) {
             if (host.protocolVisible())
                 for (const std::string& line : outputProtocolLines(c, s, switches, display))

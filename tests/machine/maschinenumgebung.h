@@ -33,6 +33,7 @@ class HeadlessHost : public MachineHost {
     }
     bool protocolVisible() override { return visible; }
     void protocolLine(const std::string& line) override { lines.push_back(line); }
+    void showMessage(const std::string& message) override { messages.push_back(message); }
 
     std::int64_t clock = 0;
     int pumps = 0;
@@ -40,6 +41,7 @@ class HeadlessHost : public MachineHost {
     bool visible = true;
     std::deque<StepAnswer> answers;
     std::vector<std::string> lines;
+    std::vector<std::string> messages;
     std::function<void()> onPump;
 };
 
