@@ -194,9 +194,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
     }
-    // The program is remembered for the next start when it lies in the program folder.
-    if (session->programFile().empty() || session->programFile().front() != '/')
-        session->settings.currentProgram = session->programFile();
+    session->settings.currentProgram = session->programFile();
 
     const std::string protocolFile = session->pathOf(session->programFile()) + ".prot";
     AtomicFileWriter protocol(protocolFile);

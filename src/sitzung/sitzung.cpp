@@ -125,9 +125,17 @@ bool Session::loadProgram(const std::string& programFile) {
 
 void Session::setProgramFile(const std::string& programFile) {
     programFile_ = withSlashes(programFile);
-    // A full name inside the program folder is kept as the name relative to it.
-    if (startsWith(programFile_, programFolder_) && programFile_.size() > programFolder_.size())
-        programFile_.erase(0, programFolder_.size());
+    // A full name is kept relative to the program folder ("../" where it lies outside), as the
+    // file dialogs name what they choose, so that every stored name is a relative one.
+    if (!programFile_.empty() && programFile_.front() == '/') {
+        std::filesystem::path folder(programFolder_);
+        if (!folder.has_filename()) folder = folder.parent_path();  // the trailing "/"
+        const std::string relative = std::filesystem::path(programFile_)
+                                         .lexically_normal()
+                                         .lexically_relative(folder)
+                                         .generic_string();
+        if (!relative.empty() && relative != ".") programFile_ = relative;
+    }
     programFromUtf8_ = false;
     translator_->setup().programFileFolder = pathOf(folderPartOf(programFile_));
 }

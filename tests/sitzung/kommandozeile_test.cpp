@@ -153,13 +153,14 @@ TEST_F(ProgramFolderCopy, AFullProgramPathRunsUnattendedAndKeepsTheSettingRelati
     ASSERT_TRUE(loadSettingsFile(settingsFolder(folder), stored));
     EXPECT_EQ(stored.currentProgram, "programme/prog1.txt");
 
-    // A program outside the program folder: its protocol lies beside it, nothing is stored.
+    // A program outside the program folder: its protocol lies beside it, and it is stored
+    // relative to the program folder as the file dialogs store such a name.
     const std::string outside = (root / "draussen.txt").string();
     ASSERT_TRUE(writeFileAtomically(outside, "zeige *1\n"));
     EXPECT_EQ(runUnattended(parseCommandLine({outside}), folder, err), kExitOk) << err.str();
     EXPECT_NE(readFileBytes(outside + ".prot").value_or("").find("1 Zyklen"), std::string::npos);
     ASSERT_TRUE(loadSettingsFile(settingsFolder(folder), stored));
-    EXPECT_EQ(stored.currentProgram, "programme/prog1.txt");
+    EXPECT_EQ(stored.currentProgram, "../draussen.txt");
 }
 
 // A "::" model that cannot be read: its own message, no run, the old protocol kept, nothing
