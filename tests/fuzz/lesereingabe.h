@@ -9,6 +9,8 @@
 //   3 a matrix data file and 4 a ROM bit file, added to a matrix whose size the next two bytes
 //     choose (1 to 8192);
 //   5 the command line, its arguments separated by NUL bytes.
+// A reader that lands later (world files, sound files, replies of the robot link) becomes one more
+// mode here, with its own seeds in tests/fuzz/korpus-leser.
 #pragma once
 
 #include <stdlib.h>
