@@ -149,7 +149,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return version;
         }
         if (a == "--check") {
-            if (i + 1 >= arguments.size()) return invalid("--check braucht eine Programmdatei");
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return invalid("--check braucht eine Programmdatei");
             check = true;
             if (!line.programFile.empty())
                 return invalid("mehr als eine Programmdatei: " + line.programFile + ", " +
@@ -164,7 +165,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return invalid("ung\xFCltige Zyklengrenze '" + a +
                                "': erwartet /s:N mit einer ganzen Zahl N ab 1");
             line.cycleLimit = *limit;
-        } else if (a.empty() || (a.front() == '-' && a.size() > 1)) {
+        } else if (a.empty()) {
+            return invalid("ein leeres Argument ist keine Programmdatei");
+        } else if (a.front() == '-' && a.size() > 1) {
             return invalid("unbekannte Option '" + a + "'");
         } else {
             if (!line.programFile.empty())

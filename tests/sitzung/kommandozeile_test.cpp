@@ -52,6 +52,9 @@ TEST(CommandLine, ArgumentsChooseTheMode) {
         {{"a.txt", "b.txt"}, CommandLine::Mode::Invalid, "", false, {}},
         {{"a.txt", "-p"}, CommandLine::Mode::Invalid, "", false, {}},
         {{"--check", "a.txt"}, CommandLine::Mode::Check, "a.txt", false, {}},
+        // Found by the fuzzer: an empty name after "--check" checked the program folder.
+        {{"--check", ""}, CommandLine::Mode::Invalid, "", false, {}},
+        {{""}, CommandLine::Mode::Invalid, "", false, {}},
         {{"--check", "/a.txt", "/s:3"}, CommandLine::Mode::Check, "/a.txt", false, 3},
         {{"--check"}, CommandLine::Mode::Invalid, "", false, {}},
         {{"--help"}, CommandLine::Mode::Help, "", false, {}},
