@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/programmfaerbung.h"
 #include "app/qttext.h"
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
@@ -43,6 +44,13 @@ namespace {
 constexpr qreal kPrintPoints = 9;
 constexpr int kLeftMargin = 100;  // printer pixels
 
+struct PrintSpan {
+    int start = 0;
+    int length = 0;
+    QColor colour;
+    bool bold = false;
+};
+
 // Text lines on printer pages: the first line round(H / 20) from the top, one line every
 // round(H / 80), a new page when a line would start below H - round(2 H / 29.7), H being the
 // page height in printer pixels. A line too long for the page goes on in the lines below it.
@@ -68,18 +76,19 @@ class PageWriter {
         y_ += lineHeight_;
     }
 
-    // One line; what does not fit the page's width continues below, indented by indent.
-    void line(const QString& text, int indent = 0) {
+    // One line; what does not fit the page's width continues below, indented by indent. The
+    // spans colour parts of the text (offsets into it), in the editor's colours.
+    void line(const QString& text, int indent = 0, const std::vector<PrintSpan>& spans = {}) {
         const int width = columns();
-        QString rest = text;
+        int from = 0;
         bool first = true;
         do {
             const int room = first ? width : std::max(1, width - indent);
-            const QString part = rest.left(room);
-            rest.remove(0, part.size());
-            draw(first ? part : QString(indent, QLatin1Char(' ')) + part);
+            const int length = std::min(room, static_cast<int>(text.size()) - from);
+            draw(text, from, length, first ? 0 : indent, spans);
+            from += length;
             first = false;
-        } while (!rest.isEmpty());
+        } while (from < text.size());
     }
 
     void setBold(bool bold) {
@@ -96,12 +105,39 @@ class PageWriter {
     }
 
   private:
-    void draw(const QString& text) {
+    // Characters from..from + length of the text, after indent blanks, run by run in their
+    // colours; the font is fixed-pitch, so every run starts at its column.
+    void draw(const QString& text, int from, int length, int indent,
+              const std::vector<PrintSpan>& spans) {
         if (y_ > lastStart_) {
             printer_.newPage();
             y_ = top_;
         }
-        painter_.drawText(kLeftMargin, y_ + painter_.fontMetrics().ascent(), text);
+        const QFont plain = painter_.font();
+        const int advance = std::max(1, painter_.fontMetrics().horizontalAdvance(QLatin1Char('M')));
+        const int baseline = y_ + painter_.fontMetrics().ascent();
+        int at = from;
+        while (at < from + length) {
+            const PrintSpan* span = nullptr;
+            int runEnd = from + length;
+            for (const PrintSpan& s : spans) {
+                if (at >= s.start && at < s.start + s.length) {
+                    span = &s;
+                    runEnd = std::min(runEnd, s.start + s.length);
+                    break;
+                }
+                if (s.start > at) runEnd = std::min(runEnd, s.start);
+            }
+            QFont font = plain;
+            if (span && span->bold) font.setBold(true);
+            painter_.setFont(font);
+            painter_.setPen(span ? span->colour : QColor(Qt::black));
+            painter_.drawText(kLeftMargin + (indent + at - from) * advance, baseline,
+                              text.mid(at, runEnd - at));
+            at = runEnd;
+        }
+        painter_.setFont(plain);
+        painter_.setPen(QColor(Qt::black));
         y_ += lineHeight_;
     }
 
@@ -215,7 +251,14 @@ bool printProgram(QPrinter& printer, Session& session, const QStringList& editor
             prefix += (n > 0 ? QString::number(n) : QString()).rightJustified(commandWidth) +
                       QStringLiteral("  ");
         }
-        out.line(prefix + editorLines[i], static_cast<int>(prefix.size()));
+        std::vector<PrintSpan> spans;
+        for (const LineSpan& span :
+             lineSpans(lines[static_cast<std::size_t>(i)], session.commands)) {
+            const QTextCharFormat f = formatOf(span.kind);
+            spans.push_back({static_cast<int>(prefix.size()) + span.start, span.length,
+                             f.foreground().color(), f.fontWeight() >= QFont::Bold});
+        }
+        out.line(prefix + editorLines[i], static_cast<int>(prefix.size()), spans);
     }
 
     const TranslationTables tables(session.translator(), session.lists, session.codeDisplay());

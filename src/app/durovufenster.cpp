@@ -37,6 +37,9 @@ constexpr int kButtonWidth = 57;
 constexpr int kButtonHeight = 25;
 constexpr int kDefaultSpeed = 500;
 constexpr int kEmptyFontSize = 9;
+constexpr int kSmallestFontSize = 8;  // still legible; a longer text scrolls instead
+// Fast runs show the running line at most this often; slower ones at every cycle.
+constexpr int kRunningLineEveryMs = 40;
 
 const QString kIdleCaption = QStringLiteral(" Durovu 9 ");
 
@@ -179,14 +182,14 @@ void Durovu9Window::layOut() {
     fitFont(*output_);
 }
 
-// round(field width / characters) points, 6 to 26; 9 for an empty field.
+// round(field width / characters) points, 8 to 26; 9 for an empty field.
 void Durovu9Window::fitFont(QLineEdit& field) {
     const qsizetype characters = field.text().size();
     int size = kEmptyFontSize;
     if (characters > 0)
         size = std::clamp(static_cast<int>(std::lrint(static_cast<double>(field.width()) /
                                                       static_cast<double>(characters))),
-                          6, 26);
+                          kSmallestFontSize, 26);
     if (field.font().pointSize() == size) return;
     QFont font = field.font();
     font.setPointSize(size);
@@ -207,19 +210,38 @@ void Durovu9Window::showCycle(const RunState& state) {
                                        session_.displayOptions())));
     command_->setText(QStringLiteral(" ") + toQt(state.word));
     addressPercent_->setText(percentText(state.nextPercent));
+    if (state.commandLine > 0) reportRunningLine(state.commandLine);
 }
 
+void Durovu9Window::reportRunningLine(int commandLine) {
+    if (!showRunningLine) return;
+    const RunControl& c = session_.control;
+    const bool everyCycle = c.singleStep || c.speedMs >= kRunningLineEveryMs;
+    if (!everyCycle && runningLineShown_.isValid() &&
+        runningLineShown_.elapsed() < kRunningLineEveryMs)
+        return;
+    runningLineShown_.restart();
+    showRunningLine(commandLine);
+}
+
+// A text output stands right-aligned in its N / 8 characters: the field shows it without the
+// blanks in front, in a font fitted to what is left, and keeps the whole text as its tooltip.
 void Durovu9Window::showOutput(const RunState& state) {
     const ModelParams& params = session_.params;
-    showFieldText(*output_,
-                  toQt(vectorToDisplay(state.output, params.matrixSize, params.displayAlphabet,
-                                       session_.displayOptions())));
+    fullOutput_ = toQt(vectorToDisplay(state.output, params.matrixSize, params.displayAlphabet,
+                                       session_.displayOptions()));
+    qsizetype blanks = 0;
+    while (blanks < fullOutput_.size() && fullOutput_.at(blanks) == QLatin1Char(' ')) ++blanks;
+    showFieldText(*output_, fullOutput_.mid(blanks));
+    output_->setToolTip(fullOutput_);
     // Only the recalling commands give the output a new percentage.
     if (state.isOutputCommand) outputPercent_->setText(percentText(state.outputPercent));
 }
 
 void Durovu9Window::clearFields() {
     for (QLineEdit* field : {address_, command_, input_, output_}) field->clear();
+    fullOutput_.clear();
+    output_->setToolTip(QString());
     addressPercent_->clear();
     outputPercent_->clear();
     fitFont(*address_);
@@ -274,8 +296,10 @@ void Durovu9Window::run() {
     control.showProtocol = s.settings.protocol;
     control.pauses = true;
     QtMachineHost host(*this, protocol_);
+    runningLineShown_.invalidate();
     runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
                s.translator().switches(), s.displayOptions());
+    if (showRunningLine) showRunningLine(0);
     s.settings.singleStep = control.singleStep;
     emit runFinished();
 }
@@ -285,8 +309,9 @@ void Durovu9Window::stop() {
 }
 
 StepAnswer Durovu9Window::askSingleStep() {
-    const StepAnswer answer =
-        singleStepPrompt_ ? singleStepPrompt_() : lumor::askSingleStep(this, session_.settings);
+    const StepAnswer answer = singleStepPrompt_
+                                  ? singleStepPrompt_()
+                                  : lumor::askSingleStep(this, session_.settings, session_.lists);
     if (answer == StepAnswer::Cancel) {
         session_.settings.singleStep = false;
         emit singleStepChanged(false);
@@ -331,7 +356,7 @@ void Durovu9Window::closeEvent(QCloseEvent* event) {
 bool Durovu9Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == address_) emit addressClicked(address_->text());
-        if (watched == output_) emit outputClicked(output_->text());
+        if (watched == output_) emit outputClicked(fullOutput_);
     }
     return QWidget::eventFilter(watched, event);
 }

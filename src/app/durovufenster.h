@@ -2,6 +2,7 @@
 // percentages of their recalls, the speed slider and the buttons that run and stop a program.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 
@@ -38,13 +39,19 @@ class Durovu9Window : public QWidget {
     void showOutput(const RunState& state);
     void clearFields();
     QString addressText() const;
+    // The output as the field shows it: the text without the blanks it is right-aligned by.
     QString outputText() const;
+    // The output's full display text, blanks included (the field's tooltip).
+    QString fullOutputText() const { return fullOutput_; }
     void applyCaptions();
 
     // Repaints the matrix views during animated runs (false) and at the end of a run (true).
     std::function<void(bool endOfRun)> repaintViews;
     // Shows a message of the run (a data file that failed) in the main window's message panel.
     std::function<void(const std::string& message)> showMessage;
+    // Shows the program line of the command line that runs; 0 at the end of a run. Called for
+    // every cycle in single steps and in slow runs, a few times a second in fast ones.
+    std::function<void(int commandLine)> showRunningLine;
 
     // The single-step question of a run: the prompt, or what replaces it (tests answer through
     // a function of their own). "Abbruch" switches the setting off at once.
@@ -71,6 +78,7 @@ class Durovu9Window : public QWidget {
     void layOut();
     void fitFont(QLineEdit& field);
     void showFieldText(QLineEdit& field, const QString& text);
+    void reportRunningLine(int commandLine);
     void closeButton();  // "Schließen"
     void toggleProtocol();
     void speedChanged(int ms);
@@ -79,6 +87,8 @@ class Durovu9Window : public QWidget {
     Session& session_;
     ProtocolWindow& protocol_;
     bool runRequested_ = false;
+    QString fullOutput_;
+    QElapsedTimer runningLineShown_;
     std::function<StepAnswer()> singleStepPrompt_;
     QLabel* addressLabel_ = nullptr;
     QLabel* commandLabel_ = nullptr;

@@ -46,6 +46,11 @@ void QtMachineHost::cycleFetched(const RunState& state) {
     window_.showCycle(state);
 }
 
+// The window shows the running program line when someone listens for it.
+bool QtMachineHost::wantsCommandLine() {
+    return static_cast<bool>(window_.showRunningLine);
+}
+
 void QtMachineHost::outputChanged(const RunState& state) {
     window_.showOutput(state);
 }

@@ -24,6 +24,7 @@ class QtMachineHost : public MachineHost {
     bool protocolVisible() override;
     void protocolLine(const std::string& line) override;
     void cycleFetched(const RunState& state) override;
+    bool wantsCommandLine() override;
     void outputChanged(const RunState& state) override;
     void repaintMatrixViews(bool endOfRun) override;
     void showMessage(const std::string& message) override;

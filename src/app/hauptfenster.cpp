@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/dateinamenfeld.h"
 #include "app/druck.h"
@@ -25,8 +26,10 @@
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
+#include "app/qtuebersetzung.h"
 #include "app/rueckfragen.h"
 #include "app/tabellenbereich.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -35,12 +38,13 @@ namespace {
 
 constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 680;
-
-// Menu entries that have no number in the caption lists keep their German caption.
-const char* const kReopenCaption =
-    "Wieder \xC3\xB6"
-    "ffnen...";
-const char* const kTablesCaption = "Tabellen";
+constexpr int kReopenCaption = 300;
+constexpr int kTablesCaption = 301;
+constexpr int kProgramTableCaption = 302;
+constexpr int kSubroutinesCaption = 303;
+constexpr int kDeleteAllTitle = 304;
+constexpr int kDeleteAllText = 305;
+constexpr int kModelCaption = 306;
 
 }  // namespace
 
@@ -81,6 +85,7 @@ void MainWindow::buildLayout() {
     editor_ = new ProgramEditor(splitter_);
     editor_->setObjectName(QStringLiteral("programmeditor"));
     editor_->setFont(courierNew(10));
+    editor_->colourWith(session_.commands);
     tables_ = new TablesPane(session_, splitter_);
     splitter_->addWidget(editor_);
     splitter_->addWidget(tables_);
@@ -96,6 +101,7 @@ void MainWindow::buildLayout() {
     messages_->setAutoFillBackground(true);
     messages_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     messages_->setMinimumHeight(messages_->fontMetrics().height() + 6);
+    messages_->installEventFilter(this);
     messages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(messages_);
 
@@ -136,6 +142,11 @@ void MainWindow::buildWindows() {
     help_ = new HelpWindow(session_, this);
     about_ = new AboutDialog(session_, this);
     options_ = new OptionsDialog(session_, editor_->font(), this);
+    // Tool windows open beside the main window; the Durovu 9 window answers Escape itself.
+    for (QWidget* w : std::initializer_list<QWidget*>{protocol_, durovu_, help_})
+        openBeside(*w, *this);
+    closeWithKeys(*protocol_);
+    closeWithKeys(*help_, true);
 
     connect(durovu_, &Durovu9Window::runFinished, this, &MainWindow::syncChecks);
     connect(durovu_, &Durovu9Window::singleStepChanged, this, [this] { syncChecks(); });
@@ -181,8 +192,9 @@ void MainWindow::buildMenus() {
         ->setShortcut(QKeySequence::New);
     captioned(addAction(*fileMenu_, "oeffnen", &MainWindow::openProgram), 3)
         ->setShortcut(QKeySequence::Open);
-    recentMenu_ = fileMenu_->addMenu(QString::fromUtf8(kReopenCaption));
+    recentMenu_ = fileMenu_->addMenu(QString());
     recentMenu_->setObjectName(QStringLiteral("wiederoeffnen"));
+    captioned(recentMenu_->menuAction(), kReopenCaption);
     for (std::size_t i = 0; i < recentActions_.size(); ++i) {
         QAction* action = recentMenu_->addAction(QString());
         action->setObjectName(QStringLiteral("wiederoeffnen%1").arg(i + 1));
@@ -227,30 +239,43 @@ void MainWindow::buildMenus() {
     matricesAction_ = captioned(addAction(*viewMenu_, "matrizen", &MainWindow::toggleMatrices), 31);
     matricesAction_->setCheckable(true);
     captioned(addAction(*viewMenu_, "matrizenanordnen", &MainWindow::arrangeMatrices), 32);
-    tablesAction_ = addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown);
-    tablesAction_->setText(QString::fromUtf8(kTablesCaption));
+    tablesAction_ =
+        captioned(addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown), kTablesCaption);
     captioned(addAction(*viewMenu_, "fensteranordnen", &MainWindow::arrangeWindows), 33);
     viewMenu_->addSeparator();
     animationAction_ = captioned(addToggle(*viewMenu_, "animation", &MainWindow::setAnimation), 35);
     singleStepAction_ =
         captioned(addToggle(*viewMenu_, "einzelschritt", &MainWindow::setSingleStep), 36);
     // Caption 37 (German "Protokoll") belongs to the entry "Protokoll": every language list
-    // names the protocol with it, while "Tabellen" keeps its German caption.
+    // names the protocol with it, and "Tabellen" has a number of its own.
     protocolAction_ = captioned(addToggle(*viewMenu_, "protokoll", &MainWindow::setProtocol), 37);
     viewMenu_->addSeparator();
     captioned(addAction(*viewMenu_, "optionen", &MainWindow::showOptions), 38);
     viewMenu_->addSeparator();
-    // These two entries have no caption numbers; they keep their German names.
-    addAction(*viewMenu_, "programmtabelle", &MainWindow::showProgramTable)
-        ->setText(QStringLiteral("Programmtabelle"));
-    addAction(*viewMenu_, "unterprogramme", &MainWindow::showSubroutines)
-        ->setText(QStringLiteral("Unterprogramme"));
+    captioned(addAction(*viewMenu_, "programmtabelle", &MainWindow::showProgramTable),
+              kProgramTableCaption);
+    captioned(addAction(*viewMenu_, "unterprogramme", &MainWindow::showSubroutines),
+              kSubroutinesCaption);
 
     simulationMenu_ = menuBar()->addMenu(QString());
     captioned(addAction(*simulationMenu_, "syntaxpruefung", &MainWindow::checkSyntax), 41);
     captioned(addAction(*simulationMenu_, "programmeintragen", &MainWindow::enterProgram), 42);
     captioned(addAction(*simulationMenu_, "start", &MainWindow::start), 43)
         ->setShortcut(Qt::Key_F9);
+
+    // The way through the errors has keys, not menu entries: F8 forward, Shift+F8 back, in
+    // every window of the application (the subroutine editor shows some of the errors).
+    auto* next = new QAction(this);
+    next->setObjectName(QStringLiteral("naechsterfehler"));
+    next->setShortcut(Qt::Key_F8);
+    next->setShortcutContext(Qt::ApplicationShortcut);
+    connect(next, &QAction::triggered, this, &MainWindow::nextError);
+    auto* previous = new QAction(this);
+    previous->setObjectName(QStringLiteral("vorigerfehler"));
+    previous->setShortcut(Qt::SHIFT | Qt::Key_F8);
+    previous->setShortcutContext(Qt::ApplicationShortcut);
+    connect(previous, &QAction::triggered, this, &MainWindow::previousError);
+    addActions({next, previous});
 
     helpMenu_ = menuBar()->addMenu(QString());
     captioned(addAction(*helpMenu_, "befehle", &MainWindow::showCommandHelp), 51);
@@ -266,25 +291,32 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::applyCaptions() {
+    // Qt's own dialogs and standard buttons speak the language too.
+    useQtTranslation(session_.settings.language);
     for (const auto& [action, number] : captioned_)
         action->setText(toQt(session_.lists.caption(number)));
     tables_->refresh();
     protocol_->applyCaptions();
     durovu_->applyCaptions();
     options_->applyCaptions();
+    about_->applyCaptions();
     if (matrixViews_) matrixViews_->applyCaptions();
     if (programTable_) programTable_->applyCaptions();
+    if (subroutineEditor_) subroutineEditor_->applyCaptions();
+    if (subroutineList_) subroutineList_->applyCaptions();
     refreshCaption();
 }
 
 void MainWindow::languageChanged() {
     session_.loadLanguage();
     applyCaptions();
+    colouredModel_.clear();  // colours again with the words as they stand now
     translateNow();
 }
 
 void MainWindow::refreshCaption() {
-    setWindowTitle(QStringLiteral(" Lumor 5.15 - Modell: ") + toQt(session_.params.name));
+    setWindowTitle(QStringLiteral(" Lumor 5.15 - ") + toQt(session_.lists.caption(kModelCaption)) +
+                   QLatin1Char(' ') + toQt(session_.params.name));
 }
 
 void MainWindow::installDefaultDialogs() {
@@ -292,11 +324,23 @@ void MainWindow::installDefaultDialogs() {
     dialogs.confirmDeleteAll = [this] {
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(QString::fromUtf8(" Alles l\xC3\xB6schen?"));
-        box.setText(QStringLiteral("Vorgang nicht umkehrbar"));
+        box.setWindowTitle(toQt(session_.lists.caption(kDeleteAllTitle)));
+        box.setText(toQt(session_.lists.caption(kDeleteAllText)));
         QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
         QPushButton* no = box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
         box.setDefaultButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    dialogs.confirmRunWithErrors = [this](int errors) {
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(toQt(session_.lists.caption(43)));
+        box.setText(runWithErrorsQuestion(session_.lists, errors));
+        QPushButton* yes = box.addButton(toQt(session_.lists.caption(172)), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(toQt(session_.lists.caption(173)), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;
     };
@@ -443,12 +487,14 @@ bool MainWindow::writeSettings() {
 }
 
 void MainWindow::setUpPrinter() {
-    if (dialogs.setUpPrinter(*printer_)) printerChosen_ = true;
+    printerChosen_ = dialogs.setUpPrinter(*printer_);
 }
 
+// Straight to the printer only right after its set-up; otherwise the print dialog asks, so that
+// a printout never silently overwrites the file of an earlier one.
 void MainWindow::print() {
-    if (!printerChosen_) setUpPrinter();
-    if (!printerChosen_) return;
+    const bool justSetUp = std::exchange(printerChosen_, false);
+    if (!justSetUp && !dialogs.setUpPrinter(*printer_)) return;
     if (textPending_) translateNow();
     printProgram(*printer_, session_, editor_->lines(), toQt(session_.programFile()));
 }

@@ -18,6 +18,7 @@
 #include "app/rueckfragen.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
+#include "translate/fehlerorte.h"
 
 class QAction;
 class QLabel;
@@ -43,11 +44,17 @@ class TablesPane;
 // place, otherwise the tenth entry falls off a full list.
 void rememberRecentProgram(std::vector<std::string>& recent, const std::string& programName);
 
+// "Start" of a faulty program: the number of errors and whether to run anyway.
+QString runWithErrorsQuestion(const LanguageLists& lists, int errors);
+
 // The questions and windows a person answers. Each is a replaceable function so that tests can
 // answer them without a modal loop; the defaults show the real dialogs.
 struct MainWindowDialogs : EditorDialogs {
     // " Alles löschen?" / "Vorgang nicht umkehrbar"; true for "Ja".
     std::function<bool()> confirmDeleteAll;
+    // "Start" of a program with translation errors: how many there are, and whether to run
+    // anyway; true to run.
+    std::function<bool(int errors)> confirmRunWithErrors;
 };
 
 class MainWindow : public QMainWindow {
@@ -95,6 +102,14 @@ class MainWindow : public QMainWindow {
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"
     void showAbout();        // "Über..."
+
+    // The errors of the last translation, each with its file and line. F8 (and a click on the
+    // message panel) moves to the next one, Shift+F8 to the one before: the caret goes to the
+    // faulty line, in the subroutine editor for a line of an included or subroutine file.
+    const std::vector<ErrorPlace>& errorPlaces() const { return errorPlaces_; }
+    void nextError();
+    void previousError();
+    int currentError() const { return errorIndex_; }
 
     // Loads a program (relative to the program folder) as "Öffnen" does after its dialog. False
     // when the file cannot be read; the editor stays as it was.
@@ -173,6 +188,13 @@ class MainWindow : public QMainWindow {
     void applyViewSettings();
     void applyPaneWidth();
     void showCommandLine(int machineLine);
+    void showRunningLine(int commandLine);
+
+    // Errors: the marks in both editors and the way to each.
+    void markErrors();
+    void goToError(int index);
+    // Colours the editors again when the model's command words changed.
+    void recolourIfModelChanged();
 
     Session& session_;
     ProgramEditor* editor_ = nullptr;
@@ -197,7 +219,7 @@ class MainWindow : public QMainWindow {
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
-    bool printerChosen_ = false;
+    bool printerChosen_ = false;  // "Drucker einrichten..." chose the printer for the next printout
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
@@ -211,6 +233,10 @@ class MainWindow : public QMainWindow {
     QAction* animationAction_ = nullptr;
     QAction* singleStepAction_ = nullptr;
     QAction* protocolAction_ = nullptr;
+
+    std::string colouredModel_;  // the model whose words the editors are coloured with
+    std::vector<ErrorPlace> errorPlaces_;
+    int errorIndex_ = -1;
 
     bool modified_ = false;
     bool suppressChange_ = false;

@@ -1,10 +1,12 @@
 // The main window's windows onto the machine: the matrix views, the disturbance menu, the
 // program table and the subroutine windows.
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
+#include <vector>
 
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
@@ -15,6 +17,7 @@
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -24,9 +27,17 @@ void MainWindow::buildViewWindows() {
     programTable_ = std::make_unique<ProgramTableWindow>(session_);
     subroutineEditor_ = std::make_unique<SubroutineEditor>(session_);
     subroutineList_ = std::make_unique<SubroutineListWindow>(session_, *subroutineEditor_);
+    std::vector<QWidget*> tools = {programTable_.get(), subroutineEditor_.get(),
+                                   subroutineList_.get()};
+    for (int v = 1; v <= 4; ++v) tools.push_back(&matrixViews_->view(v));
+    for (QWidget* w : tools) {
+        openBeside(*w, *this);
+        closeWithKeys(*w);
+    }
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
+    durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));
@@ -105,6 +116,8 @@ namespace lumor {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (editor_ && watched == editor_->viewport() && event->type() == QEvent::MouseButtonDblClick)
         QTimer::singleShot(0, this, &MainWindow::openSubroutineOfSelection);
+    // A click on the message panel leads to the next faulty line.
+    if (watched == messages_ && event->type() == QEvent::MouseButtonRelease) nextError();
     return QMainWindow::eventFilter(watched, event);
 }
 

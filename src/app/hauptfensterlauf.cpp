@@ -67,7 +67,9 @@ void MainWindow::translationDone() {
 
 void MainWindow::showTranslation() {
     Translator& t = session_.translator();
+    recolourIfModelChanged();
     editor_->setMachineLines(firstMachineLines(t, session_.programText()));
+    markErrors();
     tables_->refresh();
     if (t.abortMessage())
         showMessage(toQt(*t.abortMessage()), true);
@@ -167,6 +169,10 @@ void MainWindow::start() {
         session_.settings.currentModel = previous;
         return;
     }
+    // The desktop asks before it runs a faulty program; the command line runs it as it is.
+    if (const auto errors = static_cast<int>(session_.translator().errors().size());
+        errors > 0 && !dialogs.confirmRunWithErrors(errors))
+        return;
     if (!session_.matrices.programEntered) enterProgram();
     if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
         durovu_->requestRun();

@@ -19,6 +19,8 @@ namespace {
 
 const char* const kProductName = "Lumor 5.15";
 constexpr int kAboutTitle = 190;
+constexpr int kAboutText = 350;  // two paragraphs, 350 and 351
+constexpr int kAboutOk = 352;
 
 }  // namespace
 
@@ -77,31 +79,33 @@ void HelpWindow::resizeEvent(QResizeEvent* event) {
     if (isVisible()) storeWindowGeometry(*this, session_.settings, kHelpWindowNumber);
 }
 
-AboutDialog::AboutDialog(Session& session, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(toQt(session.lists.caption(kAboutTitle)));
+AboutDialog::AboutDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     auto* name = new QLabel(QString::fromUtf8(kProductName));
     name->setObjectName(QStringLiteral("name"));
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     name->setFont(big);
-    auto* description = new QLabel(QString::fromUtf8(
-        "Ein Simulator eines Rechners, dessen einziger Speicher binäre assoziative Matrizen "
-        "sind.\n\n"
-        "Adressen, Befehle, Parameter und Daten sind dünn besetzte Bitvektoren; jeder Schritt "
-        "erinnert die nächste Adresse, den Befehl und seine Parameter aus den Matrizen, in die "
-        "das Programm gelernt wurde. Störungen der Matrizen zeigen, wie eine assoziative "
-        "Maschine nachlässt."));
-    description->setObjectName(QStringLiteral("beschreibung"));
-    description->setWordWrap(true);
+    description_ = new QLabel;
+    description_->setObjectName(QStringLiteral("beschreibung"));
+    description_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(name);
-    layout->addWidget(description);
+    layout->addWidget(description_);
     layout->addWidget(buttons);
     setMinimumWidth(380);
+    applyCaptions();
+}
+
+void AboutDialog::applyCaptions() {
+    const LanguageLists& lists = session_.lists;
+    setWindowTitle(toQt(lists.caption(kAboutTitle)));
+    description_->setText(toQt(lists.caption(kAboutText)) + QStringLiteral("\n\n") +
+                          toQt(lists.caption(kAboutText + 1)));
+    ok_->setText(toQt(lists.caption(kAboutOk)));
 }
 
 }  // namespace lumor

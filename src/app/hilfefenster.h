@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace lumor {
 
@@ -38,6 +40,12 @@ class AboutDialog : public QDialog {
     Q_OBJECT
   public:
     AboutDialog(Session& session, QWidget* parent = nullptr);
+    void applyCaptions();
+
+  private:
+    Session& session_;
+    QLabel* description_ = nullptr;
+    QPushButton* ok_ = nullptr;
 };
 
 }  // namespace lumor

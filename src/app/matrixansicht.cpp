@@ -13,6 +13,7 @@
 #include "app/matrixbild.h"
 #include "app/qttext.h"
 #include "app/schwellfenster.h"
+#include "app/werkzeugfenster.h"
 #include "app/zoomfenster.h"
 #include "sitzung/sitzung.h"
 
@@ -25,9 +26,10 @@ constexpr int kRulerTicks = 8;
 // line stays visible over set cells.
 constexpr QRgb kActiveLineXor = 0xFF00FFFF;
 
-QString percentText(double percent) {
-    return QString::number(percent, 'f', 1).replace('.', ',') + " % belegt";
-}
+constexpr int kZoomCaption = 210;
+constexpr int kFullCaption = 325;         // "% belegt"
+constexpr int kSavePictureCaption = 326;  // the pop-up menu's entry
+constexpr int kSaveDialogCaption = 327;   // the file dialog's title
 
 }  // namespace
 
@@ -54,8 +56,9 @@ MatrixView::MatrixView(Session& session, int view, QWidget* parent)
     setMouseTracking(true);
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
-    saveName_ = [](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, "Bild speichern", QString(), "PNG (*.png)");
+    saveName_ = [this](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, caption(kSaveDialogCaption), QString(),
+                                            QStringLiteral("PNG (*.png)"));
     };
     applyCaption();
     resize(300, 300 + kChartHeight + kStatusHeight);
@@ -63,8 +66,21 @@ MatrixView::MatrixView(Session& session, int view, QWidget* parent)
 
 MatrixView::~MatrixView() = default;
 
+QString MatrixView::caption(int number) const {
+    return toQt(session_.lists.caption(number));
+}
+
+// The view's own window and its zoom and threshold windows, which name its matrix.
 void MatrixView::applyCaption() {
-    setWindowTitle(toQt(session_.lists.caption(captionOfView(view_))));
+    setWindowTitle(caption(captionOfView(view_)));
+    if (zoom_) zoom_->setWindowTitle(zoomTitle());
+    if (threshold_) threshold_->applyCaption();
+    updateStatus();
+}
+
+// " Zoombox: Ablaufmatrix": the zoom window's caption and the name of the view's matrix.
+QString MatrixView::zoomTitle() const {
+    return caption(kZoomCaption) + QStringLiteral(": ") + caption(captionOfView(view_)).trimmed();
 }
 
 const AssocMatrix& MatrixView::matrix() const {
@@ -123,7 +139,8 @@ void MatrixView::updateStatus() {
     QString text;
     if (!pointerCell_.isNull())
         text = QString("%1/%2   ").arg(pointerCell_.y()).arg(pointerCell_.x());
-    status_->setText(text + percentText(fullness_));
+    status_->setText(text + QString::number(fullness_, 'f', 1).replace('.', ',') +
+                     QLatin1Char(' ') + caption(kFullCaption));
 }
 
 void MatrixView::paintEvent(QPaintEvent*) {
@@ -206,6 +223,9 @@ void MatrixView::mousePressEvent(QMouseEvent* event) {
 void MatrixView::openZoom(int line, int column) {
     if (!zoom_) {
         zoom_ = new ZoomWindow(session_, this);
+        zoom_->setWindowTitle(zoomTitle());
+        openBeside(*zoom_, *this);
+        closeWithKeys(*zoom_);
         zoom_->setChangedHandler([this] { refresh(); });
     }
     zoom_->showCell(matrixIndex(), line, column);
@@ -214,7 +234,11 @@ void MatrixView::openZoom(int line, int column) {
 }
 
 void MatrixView::openThreshold(int column) {
-    if (!threshold_) threshold_ = new ThresholdWindow(session_, this);
+    if (!threshold_) {
+        threshold_ = new ThresholdWindow(session_, this);
+        openBeside(*threshold_, *this);
+        closeWithKeys(*threshold_);
+    }
     threshold_->showColumn(view_, matrixIndex(), column);
     threshold_->show();
     threshold_->raise();
@@ -228,7 +252,7 @@ bool MatrixView::savePicture() {
 
 void MatrixView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction("Bild speichern ...", this, [this] { savePicture(); });
+    menu.addAction(caption(kSavePictureCaption), this, [this] { savePicture(); });
     menu.exec(event->globalPos());
 }
 

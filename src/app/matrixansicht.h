@@ -39,6 +39,7 @@ class MatrixView : public QWidget {
 
     // Redraws the off-screen picture from the matrix and repaints the window.
     void refresh();
+    // The captions of the view and of its zoom and threshold windows in the current language.
     void applyCaption();
 
     // The matrix area and the chart below it, in window coordinates.
@@ -54,7 +55,8 @@ class MatrixView : public QWidget {
     bool savePicture();
     void setSaveNameHook(std::function<QString(QWidget*)> hook) { saveName_ = std::move(hook); }
 
-    // The zoom and threshold windows of this view, nullptr until first opened.
+    // The zoom and threshold windows of this view, nullptr until first opened; at most one of
+    // each, so that every matrix has one zoom window at most.
     ZoomWindow* zoomWindow() const { return zoom_; }
     ThresholdWindow* thresholdWindow() const { return threshold_; }
     void openZoom(int line, int column);
@@ -77,6 +79,8 @@ class MatrixView : public QWidget {
     void drawChart(QPainter& painter) const;
     void updateStatus();
     void placeOnScreen();
+    QString caption(int number) const;
+    QString zoomTitle() const;
 
     Session& session_;
     int view_;

@@ -41,18 +41,15 @@ enum Caption : int {
     kCancel = 256,
     kDelay = 257,
     kProtocolCaption = 259,
+    kOtherCaption = 340,
 };
 
 enum Page : int { kEditor, kPrint, kPrinterPort, kProtocol, kOther, kPages };
 
-// The page "Sonstiges" has no caption number.
-const char* const kOtherCaption = "Sonstiges";
-
-// A setting shown as a check box. Boxes without a caption number show their German text.
+// A setting shown as a check box.
 struct BoolOption {
     const char* key;  // the settings key, also the box's object name
     int caption;
-    const char* text;  // UTF-8, where caption is 0
     bool Settings::*value;
     Page page;
 };
@@ -60,6 +57,7 @@ struct BoolOption {
 // The editor page places its boxes itself, by these indexes into kBoolOptions.
 enum EditorBox : int {
     kCommandLineNumbersBox,
+    kSubroutineNumbersBox,
     kInsertSeparatorBox,
     kShowAllCharactersBox,
     kShowTablesBox,
@@ -69,28 +67,28 @@ enum EditorBox : int {
 };
 
 constexpr BoolOption kBoolOptions[] = {
-    {"befehlszeilennummerierung", 239, nullptr, &Settings::commandLineNumbers, kEditor},
-    {"trennzeicheneinfuegen", 240, nullptr, &Settings::insertSeparator, kEditor},
-    {"unzeichenanzeigen", 258, nullptr, &Settings::showAllCharacters, kEditor},
-    {"tabellenanzeigen", 244, nullptr, &Settings::showTables, kEditor},
-    {"matrizentabelleanzeigen", 241, nullptr, &Settings::showMatrixTable, kEditor},
-    {"variablentabelleanzeigen", 242, nullptr, &Settings::showVariableTable, kEditor},
-    {"sprungmarkentabelleanzeigen", 243, nullptr, &Settings::showLabelTable, kEditor},
-    {"programmzeilennummerdrucken", 234, nullptr, &Settings::printProgramLineNumbers, kPrint},
-    {"befehlszeilennummerdrucken", 235, nullptr, &Settings::printCommandLineNumbers, kPrint},
-    {"matrizenbelegungdrucken", 236, nullptr, &Settings::printMatrixContents, kPrint},
-    {"variablenverzeichnisdrucken", 237, nullptr, &Settings::printVariables, kPrint},
-    {"sprungmarkenverzeichnisdrucken", 245, nullptr, &Settings::printLabels, kPrint},
-    {"druckerport", 238, nullptr, &Settings::printerPort, kPrinterPort},
-    {"befehleinsprotokollausgeben", 260, nullptr, &Settings::protocolCommands, kProtocol},
-    {"dzentschluesseltausgeben", 261, nullptr, &Settings::protocolPairsDecoded, kProtocol},
-    {"tzentschluesseltausgeben", 262, nullptr, &Settings::protocolTriplesDecoded, kProtocol},
-    {"bitpositionenlisten", 263, nullptr, &Settings::protocolBitPositions, kProtocol},
-    {"ausgabeR1", 0, "Inhalt von Register 1 ausgeben", &Settings::protocolRegister1, kProtocol},
-    {"inbmpdateischreiben", 0, "Turtle-Modelle:Texte in Zeichenebene schreiben",
-     &Settings::textsIntoDrawing, kOther},
-    {"schwellvektorzehnerskala", 0, "Schwellwertdarstellung: Zehnerskala benutzen",
-     &Settings::thresholdScaleOfTen, kOther},
+    {"befehlszeilennummerierung", 239, &Settings::commandLineNumbers, kEditor},
+    {"unterprogrammbefehlszeilennummerierung", 344, &Settings::subroutineCommandLineNumbers,
+     kEditor},
+    {"trennzeicheneinfuegen", 240, &Settings::insertSeparator, kEditor},
+    {"unzeichenanzeigen", 258, &Settings::showAllCharacters, kEditor},
+    {"tabellenanzeigen", 244, &Settings::showTables, kEditor},
+    {"matrizentabelleanzeigen", 241, &Settings::showMatrixTable, kEditor},
+    {"variablentabelleanzeigen", 242, &Settings::showVariableTable, kEditor},
+    {"sprungmarkentabelleanzeigen", 243, &Settings::showLabelTable, kEditor},
+    {"programmzeilennummerdrucken", 234, &Settings::printProgramLineNumbers, kPrint},
+    {"befehlszeilennummerdrucken", 235, &Settings::printCommandLineNumbers, kPrint},
+    {"matrizenbelegungdrucken", 236, &Settings::printMatrixContents, kPrint},
+    {"variablenverzeichnisdrucken", 237, &Settings::printVariables, kPrint},
+    {"sprungmarkenverzeichnisdrucken", 245, &Settings::printLabels, kPrint},
+    {"druckerport", 238, &Settings::printerPort, kPrinterPort},
+    {"befehleinsprotokollausgeben", 260, &Settings::protocolCommands, kProtocol},
+    {"dzentschluesseltausgeben", 261, &Settings::protocolPairsDecoded, kProtocol},
+    {"tzentschluesseltausgeben", 262, &Settings::protocolTriplesDecoded, kProtocol},
+    {"bitpositionenlisten", 263, &Settings::protocolBitPositions, kProtocol},
+    {"ausgabeR1", 341, &Settings::protocolRegister1, kProtocol},
+    {"inbmpdateischreiben", 342, &Settings::textsIntoDrawing, kOther},
+    {"schwellvektorzehnerskala", 343, &Settings::thresholdScaleOfTen, kOther},
 };
 
 constexpr const char* kLanguageKeys[] = {"deutsch", "englisch", "italienisch", "franzoesisch"};
@@ -177,6 +175,7 @@ QWidget* OptionsDialog::editorPage() {
     layout->addLayout(fontRow);
 
     layout->addWidget(box(kCommandLineNumbersBox));
+    layout->addWidget(box(kSubroutineNumbersBox));
 
     separatorCaption_ = new QLabel;
     separator_ = new QLineEdit;
@@ -265,12 +264,9 @@ void OptionsDialog::applyCaptions() {
     pages_->setTabText(kPrint, caption(kPrintCaption));
     pages_->setTabText(kPrinterPort, caption(kPrinterPortCaption));
     pages_->setTabText(kProtocol, caption(kProtocolCaption));
-    pages_->setTabText(kOther, QString::fromUtf8(kOtherCaption));
-    for (std::size_t i = 0; i < std::size(kBoolOptions); ++i) {
-        const BoolOption& option = kBoolOptions[i];
-        boxes_[i]->setText(option.caption ? caption(option.caption)
-                                          : QString::fromUtf8(option.text));
-    }
+    pages_->setTabText(kOther, caption(kOtherCaption));
+    for (std::size_t i = 0; i < std::size(kBoolOptions); ++i)
+        boxes_[i]->setText(caption(kBoolOptions[i].caption));
     fontCaption_->setText(caption(kFont));
     changeFont_->setText(caption(kChange));
     separatorCaption_->setText(caption(kSeparator));

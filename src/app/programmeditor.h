@@ -1,13 +1,20 @@
-// The program text editor of the main window: plain text with two narrow number columns at its
-// left (the program line numbers and the first machine line each line produces) that scroll with
-// the text, commenting lines in and out, and the line under the mouse pointer.
+// The program text editor of the main window and of the subroutine editor: plain text with a
+// narrow mark strip and two number columns at its left (the program line numbers and the first
+// machine line each line produces) that scroll with the text, commenting lines in and out, the
+// line under the mouse pointer, the marks of faulty lines with their messages, and the line that
+// runs.
 #pragma once
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace lumor {
+
+struct CommandTable;
+class ProgramHighlighter;
 
 class ProgramEditor : public QPlainTextEdit {
     Q_OBJECT
@@ -38,11 +45,29 @@ class ProgramEditor : public QPlainTextEdit {
 
     int numberAreaWidth() const;
 
+    // Colours every line by its kind with the model's command words (the table is the
+    // session's and outlives the editor); recolour() after the words changed.
+    void colourWith(const CommandTable& commands);
+    void recolour();
+
+    // The lines (0-based) with translation errors and their messages: each gets a mark in the
+    // strip and a wavy underline, and the pointer over it shows the messages.
+    void setErrorLines(std::map<int, QStringList> messagesByLine);
+    const std::map<int, QStringList>& errorLines() const { return errorLines_; }
+    // Moves the caret to the start of the line and shows it; the messages appear beside it.
+    void showErrorLine(int line);
+
+    // The line (0-based) of the command that runs, -1 for none: a coloured band and an arrow
+    // in the strip; the line is scrolled into view, the caret stays where it is.
+    void setRunningLine(int line);
+    int runningLine() const { return runningLine_; }
+
   signals:
     // The mouse moved over line (1-based); 0 when it is over no line.
     void hoveredLine(int line);
 
   protected:
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -52,6 +77,11 @@ class ProgramEditor : public QPlainTextEdit {
     friend class NumberArea;
 
     void paintNumbers(QPaintEvent* event);
+    void paintMark(QPainter& painter, int line, int top, int lineHeight);
+    // The tooltip of a line: its error messages.
+    bool showLineToolTip(int line, const QPoint& globalPos);
+    void refreshSelections();
+    void scrollLineIntoView(int line);
     void updateMargins();
     void updateNumberArea(const QRect& rect, int dy);
     // First and last block the selection touches.
@@ -60,6 +90,9 @@ class ProgramEditor : public QPlainTextEdit {
     NumberArea* numberArea_ = nullptr;
     bool numbersShown_ = false;
     std::vector<int> machineLines_;
+    std::map<int, QStringList> errorLines_;
+    int runningLine_ = -1;
+    ProgramHighlighter* highlighter_ = nullptr;
     int hovered_ = 0;
 };
 

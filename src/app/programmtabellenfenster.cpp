@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "app/druck.h"
 #include "app/fenstergeometrie.h"
@@ -37,7 +38,60 @@ struct ColumnShare {
 constexpr ColumnShare kShares[kColumns] = {{0.05, 3}, {0.05, 3}, {0.15, 5},
                                            {0.25, 5}, {0.25, 5}, {0.25, 5}};
 
+// The printout's row: "%4s %4s  " before the command word, two blanks after each column.
+constexpr int kNumberColumnsWidth = 11;
+constexpr int kGap = 2;
+constexpr int kLeastParameterWidth = 4;
+constexpr char kEllipsis = '\x85';
+// Lines too long for the page go on below, indented past the number columns.
+constexpr int kContinuationIndent = kNumberColumnsWidth;
+
+std::string shortened(const std::string& text, int width) {
+    if (static_cast<int>(text.size()) <= width) return text;
+    return text.substr(0, static_cast<std::size_t>(std::max(width - 1, 0))) + kEllipsis;
+}
+
+// The pieces of a printed line that fit the page, the later ones indented.
+std::vector<std::string> pageLines(std::string line, int columns) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::vector<std::string> pieces;
+    const std::size_t first = static_cast<std::size_t>(std::max(columns, 1));
+    const std::size_t rest = static_cast<std::size_t>(std::max(columns - kContinuationIndent, 1));
+    pieces.push_back(line.substr(0, first));
+    for (std::size_t from = first; from < line.size(); from += rest)
+        pieces.push_back(std::string(kContinuationIndent, ' ') + line.substr(from, rest));
+    return pieces;
+}
+
 }  // namespace
+
+std::vector<std::vector<std::string>> fitRowsToPage(std::vector<std::vector<std::string>> rows,
+                                                    int columns) {
+    int widths[5] = {};
+    for (auto& row : rows) {
+        row.resize(kColumns);
+        for (std::size_t c = 0; c < 5; ++c) {
+            row[c] = std::string(trim(row[c]));
+            widths[c] = std::max(widths[c], static_cast<int>(row[c].size()));
+        }
+    }
+    const int room = columns - kNumberColumnsWidth - widths[2] - 2 * kGap;
+    if (widths[3] + widths[4] <= room) return rows;
+    // A narrow column keeps its width and leaves the rest to the other.
+    const int half = room / 2;
+    int width3 = half;
+    if (widths[3] < half)
+        width3 = widths[3];
+    else if (widths[4] < half)
+        width3 = room - widths[4];
+    width3 = std::max(width3, kLeastParameterWidth);
+    const int width4 = std::max(room - width3, kLeastParameterWidth);
+    for (auto& row : rows) {
+        row[3] = shortened(row[3], width3);
+        row[4] = shortened(row[4], width4);
+    }
+    return rows;
+}
 
 ProgramTableWindow::ProgramTableWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
@@ -65,7 +119,10 @@ ProgramTableWindow::ProgramTableWindow(Session& session, QWidget* parent)
     buildMenu();
     layout->setMenuBar(menuBar_);
 
-    choosePrinter = [this](QWidget& parent) { return dialogPrinter(parent); };
+    printDialog = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     resize(640, 400);
     restoreWindowGeometry(*this, session_.settings, kProgramTableWindowNumber);
     applyCaptions();
@@ -76,6 +133,7 @@ ProgramTableWindow::~ProgramTableWindow() = default;
 void ProgramTableWindow::buildMenu() {
     menuBar_ = new QMenuBar(this);
     menu_ = menuBar_->addMenu(QString());
+    setUpAction_ = menu_->addAction(QString(), this, &ProgramTableWindow::setUpPrinter);
     printAction_ = menu_->addAction(QString(), this, &ProgramTableWindow::printFromMenu);
     closeAction_ = menu_->addAction(QString(), this, &QWidget::close);
 }
@@ -84,6 +142,7 @@ void ProgramTableWindow::applyCaptions() {
     const LanguageLists& lists = session_.lists;
     setWindowTitle(toQt(lists.caption(270)));
     menu_->setTitle(toQt(lists.caption(276)));
+    setUpAction_->setText(toQt(lists.caption(355)));
     printAction_->setText(toQt(lists.caption(277)));
     closeAction_->setText(toQt(lists.caption(278)));
 }
@@ -134,30 +193,37 @@ bool ProgramTableWindow::print(QPrinter& printer) const {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setFont(courierNew(kPrintPoints));
-    const int lineHeight = std::max(1, painter.fontMetrics().lineSpacing());
-    const int left = painter.fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const int advance = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    const int left = advance * 4;
+    const int columns = std::max(1, (printer.width() - 2 * left) / advance);
     const int top = lineHeight * 2;
     const int bottom = printer.height() - lineHeight * 2;
     int y = top;
-    for (const std::string& line : programTablePrintout(rows, title)) {
-        if (y + lineHeight > bottom && y > top) {
-            printer.newPage();
-            y = top;
+    for (const std::string& line : programTablePrintout(fitRowsToPage(rows, columns), title)) {
+        for (const std::string& piece : pageLines(line, columns)) {
+            if (y + lineHeight > bottom && y > top) {
+                printer.newPage();
+                y = top;
+            }
+            painter.drawText(left, y + metrics.ascent(), toQt(piece));
+            y += lineHeight;
         }
-        painter.drawText(left, y + painter.fontMetrics().ascent(), toQt(line));
-        y += lineHeight;
     }
     return true;
 }
 
-QPrinter* ProgramTableWindow::dialogPrinter(QWidget& parent) {
+void ProgramTableWindow::setUpPrinter() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), &parent);
-    return dialog.exec() == QDialog::Accepted ? printer_.get() : nullptr;
+    justSetUp_ = printDialog && printDialog(*printer_);
 }
 
+// Straight to the printer only right after its set-up; otherwise the print dialog asks.
 void ProgramTableWindow::printFromMenu() {
-    if (QPrinter* printer = choosePrinter ? choosePrinter(*this) : nullptr) print(*printer);
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const bool justSetUp = std::exchange(justSetUp_, false);
+    if (justSetUp || (printDialog && printDialog(*printer_))) print(*printer_);
 }
 
 void ProgramTableWindow::showEvent(QShowEvent* event) {

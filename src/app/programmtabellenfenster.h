@@ -1,6 +1,6 @@
 // The program table window (" Programmtabelle"): the last translation's machine lines decoded
 // into line numbers, command words, names and codes, refilled every time it is shown, and
-// printed in columns.
+// printed in columns that fit the page.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +19,15 @@ namespace lumor {
 
 class Session;
 
+// The printout's rows made to fit a page of the given width in characters: the row format puts
+// 15 characters of number columns and gaps before the command word and the two parameters, so
+// when those columns are wider than what is left, the two parameter columns share the rest
+// (a column narrower than its share keeps its width) and a longer parameter is cut and ends in
+// an ellipsis, the mark that something was left out. Cells come back trimmed; the comment column
+// is left as it is.
+std::vector<std::vector<std::string>> fitRowsToPage(std::vector<std::vector<std::string>> rows,
+                                                    int columns);
+
 class ProgramTableWindow : public QWidget {
     Q_OBJECT
   public:
@@ -27,17 +36,20 @@ class ProgramTableWindow : public QWidget {
 
     // Fills the grid from the session's last translation; showing the window does it too.
     void refill();
-    // Prints the grid's rows with a title line of the date and time. False when the printer
-    // could not be started.
+    // Prints the grid's rows with a title line of the date and time, every line within the
+    // page's width. False when the printer could not be started.
     bool print(QPrinter& printer) const;
     void applyCaptions();
 
-    // "Drucken" asks this for the printer; the default shows the print dialog on the window's
-    // own printer. Tests replace it to print into a file without a dialog.
-    std::function<QPrinter*(QWidget& parent)> choosePrinter;
+    // The print dialog on the window's printer; true when the printer is to be used. "Drucker
+    // einrichten..." shows it, and so does "Drucken" unless the set-up was just made, so that a
+    // printout never silently overwrites the file of an earlier one. Tests replace it to print
+    // into a file without a dialog.
+    std::function<bool(QPrinter& printer)> printDialog;
 
     QTableWidget& grid() const { return *grid_; }
     QMenu& tableMenu() const { return *menu_; }
+    QAction& setUpAction() const { return *setUpAction_; }
     QAction& printAction() const { return *printAction_; }
     QAction& closeAction() const { return *closeAction_; }
     // The cells of grid row r (0 is the column titles), as Windows-1252 texts.
@@ -56,16 +68,18 @@ class ProgramTableWindow : public QWidget {
   private:
     void buildMenu();
     void fitColumns();
+    void setUpPrinter();
     void printFromMenu();
-    QPrinter* dialogPrinter(QWidget& parent);
 
     Session& session_;
     QMenuBar* menuBar_ = nullptr;
     QMenu* menu_ = nullptr;
+    QAction* setUpAction_ = nullptr;
     QAction* printAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     QTableWidget* grid_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    bool justSetUp_ = false;  // "Drucker einrichten..." chose the printer for the next printout
 };
 
 }  // namespace lumor

@@ -30,6 +30,21 @@ namespace {
 constexpr int kBottomRowHeight = 17;
 constexpr int kFilterLabelWidth = 50;
 constexpr int kCountWidth = 33;
+constexpr int kFilterCaption = 320;
+constexpr int kClearCaption = 321;
+
+// A protocol line as the window shows it: a text output stands right-aligned in its vector, so a
+// run of leading blanks becomes one blank; the full line is the item's tooltip. Saving and
+// printing use the exact lines.
+QListWidgetItem* protocolItem(const QString& line) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == QLatin1Char(' ')) ++blanks;
+    if (blanks <= 1) return new QListWidgetItem(line);
+    auto* item = new QListWidgetItem(QLatin1Char(' ') + line.mid(blanks));
+    item->setToolTip(line);
+    item->setData(Qt::UserRole, line);
+    return item;
+}
 
 QListWidget* protocolList(const char* name) {
     auto* list = new QListWidget;
@@ -59,7 +74,7 @@ ProtocolWindow::ProtocolWindow(Session& session, QWidget* parent)
     list_ = protocolList("protokoll");
     filtered_ = protocolList("gefiltert");
     filtered_->hide();
-    filterLabel_ = new QLabel(QStringLiteral("Filtertext:"));
+    filterLabel_ = new QLabel;
     filterLabel_->setFixedHeight(kBottomRowHeight);
     filter_ = new QLineEdit;
     filter_->setObjectName(QStringLiteral("filter"));
@@ -76,11 +91,6 @@ ProtocolWindow::ProtocolWindow(Session& session, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(filterLabel_), static_cast<QWidget*>(filter_),
                        static_cast<QWidget*>(count_)})
         w->setFont(small);
-
-    // The label is 50 pixels wide unless its caption needs more.
-    filterLabel_->setFixedWidth(
-        std::max(kFilterLabelWidth,
-                 filterLabel_->fontMetrics().horizontalAdvance(filterLabel_->text()) + 4));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -113,11 +123,11 @@ void ProtocolWindow::buildMenu() {
     menuBar_ = new QMenuBar(this);
     menu_ = menuBar_->addMenu(QString());
     saveAction_ = menu_->addAction(QString(), this, &ProtocolWindow::chooseFileAndSave);
-    menu_->addAction(QStringLiteral("Löschen"), this, [this] {
+    clearAction_ = menu_->addAction(QString(), this, [this] {
         clear();
         filter_->clear();
     });
-    menu_->addAction(QStringLiteral("Drucker einrichten..."), this, &ProtocolWindow::setUpPrinter);
+    setUpAction_ = menu_->addAction(QString(), this, &ProtocolWindow::setUpPrinter);
     printAction_ = menu_->addAction(QString(), this, &ProtocolWindow::choosePrinterAndPrint);
     menu_->addSeparator();
     closeAction_ = menu_->addAction(QString(), this, &QWidget::close);
@@ -130,6 +140,14 @@ void ProtocolWindow::applyCaptions() {
     saveAction_->setText(toQt(lists.caption(102)));
     printAction_->setText(toQt(lists.caption(103)));
     closeAction_->setText(toQt(lists.caption(104)));
+    clearAction_->setText(toQt(lists.caption(kClearCaption)));
+    // The printer set-up is the main window's entry of the same name.
+    setUpAction_->setText(toQt(lists.caption(7)));
+    filterLabel_->setText(toQt(lists.caption(kFilterCaption)));
+    // The label is 50 pixels wide unless its caption needs more.
+    filterLabel_->setFixedWidth(
+        std::max(kFilterLabelWidth,
+                 filterLabel_->fontMetrics().horizontalAdvance(filterLabel_->text()) + 4));
 }
 
 void ProtocolWindow::clear() {
@@ -141,9 +159,9 @@ void ProtocolWindow::clear() {
 void ProtocolWindow::appendLine(const std::string& windows1252Line) {
     const QString line = toQt(windows1252Line);
     lines_.push_back(line);
-    list_->addItem(line);
+    list_->addItem(protocolItem(line));
     if (!filterText_.isEmpty() && matchesFilter(line)) {
-        filtered_->addItem(line);
+        filtered_->addItem(protocolItem(line));
         count_->setText(QString::number(filtered_->count()));
     }
     if (isVisible()) (filterText_.isEmpty() ? list_ : filtered_)->scrollToBottom();
@@ -169,10 +187,8 @@ void ProtocolWindow::rebuildFiltered() {
     filtered_->clear();
     const bool filtering = !filterText_.isEmpty();
     if (filtering) {
-        QStringList shown;
         for (const QString& line : lines_)
-            if (matchesFilter(line)) shown.push_back(line);
-        filtered_->addItems(shown);
+            if (matchesFilter(line)) filtered_->addItem(protocolItem(line));
     }
     count_->setText(filtering ? QString::number(filtered_->count()) : QString());
     filtered_->setVisible(filtering);

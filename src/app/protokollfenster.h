@@ -62,6 +62,8 @@ class ProtocolWindow : public QWidget {
     QMenuBar* menuBar_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* saveAction_ = nullptr;
+    QAction* clearAction_ = nullptr;
+    QAction* setUpAction_ = nullptr;
     QAction* printAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     QLabel* filterLabel_ = nullptr;

@@ -7,10 +7,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/fenstergeometrie.h"
 #include "app/qttext.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -44,14 +46,28 @@ int execAtStoredPlace(QDialog& dialog, Settings& settings, int windowNumber) {
     return result;
 }
 
+// Moves the dialog off the window it asks about, beside it as the tool windows open beside the
+// main window. A stored place that covers none of the window stays; a dialog without one would
+// be centred over the window.
+void keepClearOf(QDialog& dialog, const QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    const QRect covered = window->frameGeometry();
+    const QRect own = dialog.frameGeometry();
+    if (dialog.testAttribute(Qt::WA_Moved) && !own.intersects(covered)) return;
+    const QScreen* screen = window->screen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    dialog.move(placeBeside(covered, covered.top(), own.size(), own.size(), free).topLeft());
+}
+
 }  // namespace
 
-SingleStepPrompt::SingleStepPrompt(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral(" Einzelschritt"));
-    QHBoxLayout* row = questionLayout(*this, new QLabel(QStringLiteral("Weiter?")));
-    yes_ = addButton(*row, QStringLiteral("Ja"));
-    no_ = addButton(*row, QStringLiteral("Nein"));
-    cancel_ = addButton(*row, QStringLiteral("Abbruch"));
+SingleStepPrompt::SingleStepPrompt(const LanguageLists& lists, QWidget* parent) : QDialog(parent) {
+    // Captions 330 to 334: the title, the question and the three buttons.
+    setWindowTitle(toQt(lists.caption(330)));
+    QHBoxLayout* row = questionLayout(*this, new QLabel(toQt(lists.caption(331))));
+    yes_ = addButton(*row, toQt(lists.caption(332)));
+    no_ = addButton(*row, toQt(lists.caption(333)));
+    cancel_ = addButton(*row, toQt(lists.caption(334)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -70,12 +86,13 @@ void SingleStepPrompt::answerWith(StepAnswer answer) {
         accept();
 }
 
-ContinuePrompt::ContinuePrompt(const QString& text, QWidget* parent) : QDialog(parent) {
+ContinuePrompt::ContinuePrompt(const LanguageLists& lists, const QString& text, QWidget* parent)
+    : QDialog(parent) {
     // A blank caption; an empty one would let the window system put the application's name.
     setWindowTitle(QStringLiteral(" "));
     text_ = new QLabel(text);
     QHBoxLayout* row = questionLayout(*this, text_);
-    yes_ = addButton(*row, QStringLiteral("Ja"));
+    yes_ = addButton(*row, toQt(lists.caption(335)));
     row->addStretch();
     yes_->setDefault(true);
     yes_->setFocus();
@@ -86,14 +103,20 @@ QString ContinuePrompt::text() const {
     return text_->text();
 }
 
-StepAnswer askSingleStep(QWidget* parent, Settings& settings) {
-    SingleStepPrompt prompt(parent);
-    execAtStoredPlace(prompt, settings, kSingleStepWindowNumber);
+StepAnswer askSingleStep(QWidget* parent, Settings& settings, const LanguageLists& lists) {
+    SingleStepPrompt prompt(lists, parent);
+    prompt.adjustSize();
+    restoreWindowGeometry(prompt, settings, kSingleStepWindowNumber);
+    // The prompt asks about the fields of the model window: it never covers them.
+    keepClearOf(prompt, parent ? parent->window() : nullptr);
+    prompt.exec();
+    storeWindowGeometry(prompt, settings, kSingleStepWindowNumber);
     return prompt.answer();
 }
 
-void askToContinue(QWidget* parent, const QString& text, Settings& settings) {
-    ContinuePrompt prompt(text, parent);
+void askToContinue(QWidget* parent, const QString& text, Settings& settings,
+                   const LanguageLists& lists) {
+    ContinuePrompt prompt(lists, text, parent);
     execAtStoredPlace(prompt, settings, kContinuePromptWindowNumber);
 }
 

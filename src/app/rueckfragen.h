@@ -20,7 +20,7 @@ namespace lumor {
 class SingleStepPrompt : public QDialog {
     Q_OBJECT
   public:
-    explicit SingleStepPrompt(QWidget* parent = nullptr);
+    explicit SingleStepPrompt(const LanguageLists& lists, QWidget* parent = nullptr);
     StepAnswer answer() const { return answer_; }
     QPushButton* yesButton() const { return yes_; }
     QPushButton* noButton() const { return no_; }
@@ -35,11 +35,11 @@ class SingleStepPrompt : public QDialog {
     QPushButton* cancel_ = nullptr;
 };
 
-// A window with a blank caption, the text and the one button "Ja".
+// A window with a blank caption, the text and the one button "Ja" (caption 335).
 class ContinuePrompt : public QDialog {
     Q_OBJECT
   public:
-    explicit ContinuePrompt(const QString& text, QWidget* parent = nullptr);
+    ContinuePrompt(const LanguageLists& lists, const QString& text, QWidget* parent = nullptr);
     QString text() const;
     QPushButton* yesButton() const { return yes_; }
 
@@ -49,8 +49,9 @@ class ContinuePrompt : public QDialog {
 };
 
 // Shows the prompt modally where it stood last time, and keeps its place in the settings.
-StepAnswer askSingleStep(QWidget* parent, Settings& settings);
-void askToContinue(QWidget* parent, const QString& text, Settings& settings);
+StepAnswer askSingleStep(QWidget* parent, Settings& settings, const LanguageLists& lists);
+void askToContinue(QWidget* parent, const QString& text, Settings& settings,
+                   const LanguageLists& lists);
 
 // The error window: caption 180 (" +++ Fehler"), the text and the button caption 181 ("OK").
 void showErrorWindow(QWidget* parent, const LanguageLists& lists, const QString& text);

@@ -17,6 +17,7 @@ namespace {
 constexpr int kTop = 24;  // room for the read-out
 constexpr int kBottom = 8;
 constexpr int kAxisX = 2;
+constexpr int kValueCaption = 328;  // "Wert:"
 
 }  // namespace
 
@@ -27,9 +28,9 @@ ThresholdWindow::ThresholdWindow(Session& session, QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    auto* label = new QLabel("Wert:", this);
+    valueCaption_ = new QLabel(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(label);
+    row->addWidget(valueCaption_);
     row->addWidget(value_);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -37,13 +38,21 @@ ThresholdWindow::ThresholdWindow(Session& session, QWidget* parent)
     layout->addLayout(row);
     layout->addStretch();
     resize(400, 250);
+    applyCaption();
 }
 
 void ThresholdWindow::showColumn(int view, MatrixIndex matrix, int column) {
+    view_ = std::clamp(view, 1, 4);
     matrix_ = matrix;
     column_ = column;
-    setWindowTitle(toQt(session_.lists.message(14 + std::clamp(view, 1, 4))));
+    applyCaption();
     update();
+}
+
+// Messages 15 to 18 name the matrices of views 1 to 4.
+void ThresholdWindow::applyCaption() {
+    setWindowTitle(toQt(session_.lists.message(14 + view_)));
+    valueCaption_->setText(toQt(session_.lists.caption(kValueCaption)));
 }
 
 int ThresholdWindow::columnAt(int x) const {

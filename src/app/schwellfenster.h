@@ -22,6 +22,8 @@ class ThresholdWindow : public QWidget {
 
     // view: 1 to 4 (for the caption); column: the middle column.
     void showColumn(int view, MatrixIndex matrix, int column);
+    // The title naming the view's matrix and the read-out's label, in the current language.
+    void applyCaption();
     int middleColumn() const { return column_; }
     // The column whose bar lies under an x position.
     int columnAt(int x) const;
@@ -33,8 +35,10 @@ class ThresholdWindow : public QWidget {
 
   private:
     Session& session_;
+    int view_ = 1;
     MatrixIndex matrix_ = kSequenceMatrix;
     int column_ = 1;
+    QLabel* valueCaption_ = nullptr;
     QLabel* value_;
 };
 

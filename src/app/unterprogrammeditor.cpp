@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "app/dateinamenfeld.h"
 #include "app/druck.h"
@@ -24,6 +25,7 @@
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
+#include "translate/fehlerorte.h"
 #include "translate/unterprogrammliste.h"
 
 namespace lumor {
@@ -34,10 +36,21 @@ constexpr int kWindowNumber = 21;
 const QColor kErrorPanelColour(255, 251, 240);  // creme
 const QChar kSectionSign(0xA7);
 
-// The German captions of the window; its menus have no numbers in the caption lists.
-QString german(const char* windows1252) {
-    return toQt(windows1252);
-}
+constexpr int kTitleCaption = 310;
+constexpr int kCloseCaption = 311;
+// The file and edit menus are those of the main window and take the same caption numbers.
+constexpr int kFileCaption = 1;
+constexpr int kNewCaption = 2;
+constexpr int kOpenCaption = 3;
+constexpr int kSaveCaption = 4;
+constexpr int kSaveAsCaption = 5;
+constexpr int kPrinterSetUpCaption = 7;
+constexpr int kPrintCaption = 8;
+constexpr int kEditCaption = 10;
+constexpr int kUndoCaption = 11;
+constexpr int kSelectAllCaption = 12;
+constexpr int kCommentCaption = 14;
+constexpr int kUncommentCaption = 15;
 
 QString withTxt(QString path) {
     if (!path.contains(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
@@ -71,7 +84,6 @@ QString subroutineFileOfSelection(const QString& selection, Session& session) {
 
 SubroutineEditor::SubroutineEditor(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window), session_(session), printer_(std::make_unique<QPrinter>()) {
-    setWindowTitle(QStringLiteral(" Unterprogrammeditor"));
     installDefaultDialogs();
 
     auto* central = new QWidget(this);
@@ -79,6 +91,7 @@ SubroutineEditor::SubroutineEditor(Session& session, QWidget* parent)
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
     editor_ = new ProgramEditor(central);
+    editor_->colourWith(session_.commands);
     editor_->setObjectName(QStringLiteral("unterprogrammeditor"));
     editor_->setFont(courierNew(10));
     editor_->viewport()->installEventFilter(this);
@@ -106,45 +119,48 @@ SubroutineEditor::SubroutineEditor(Session& session, QWidget* parent)
 
     resize(520, 440);
     restoreWindowGeometry(*this, session_.settings, kWindowNumber);
+    applyCaptions();
 }
 
 SubroutineEditor::~SubroutineEditor() = default;
 
 void SubroutineEditor::buildMenus() {
-    auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
-        QAction* action = menu->addAction(german(caption));
+    auto add = [this](QMenu* menu, const char* name, int caption, auto slot) {
+        QAction* action = menu->addAction(QString());
         action->setObjectName(QLatin1String(name));
+        captioned_.emplace_back(action, caption);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    QMenu* file = menuBar()->addMenu(german("Datei"));
-    add(file, "neu", "Neu", [this] { newFile(); });
-    add(file, "oeffnen",
-        "\xD6"
-        "ffnen",
-        [this] { open(); });
-    add(file, "speichern", "Speichern", [this] { save(); })->setShortcut(QKeySequence::Save);
-    add(file, "sichernals", "Sichern als...", [this] { saveAs(); });
+    QMenu* file = menuBar()->addMenu(QString());
+    captioned_.emplace_back(file->menuAction(), kFileCaption);
+    add(file, "neu", kNewCaption, [this] { newFile(); });
+    add(file, "oeffnen", kOpenCaption, [this] { open(); });
+    add(file, "speichern", kSaveCaption, [this] { save(); })->setShortcut(QKeySequence::Save);
+    add(file, "sichernals", kSaveAsCaption, [this] { saveAs(); });
     file->addSeparator();
-    add(file, "druckereinrichten", "Drucker einrichten...", [this] { setUpPrinter(); });
-    add(file, "drucken", "Drucken", [this] { print(); });
+    add(file, "druckereinrichten", kPrinterSetUpCaption, [this] { setUpPrinter(); });
+    add(file, "drucken", kPrintCaption, [this] { print(); });
     file->addSeparator();
-    add(file, "schliessen",
-        "Schlie\xDF"
-        "en",
-        [this] { close(); });
+    add(file, "schliessen", kCloseCaption, [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(german("Bearbeiten"));
-    add(edit, "rueckgaengig",
-        "R\xFC"
-        "ckg\xE4"
-        "ngig machen",
-        [this] { editor_->undo(); });
+    QMenu* edit = menuBar()->addMenu(QString());
+    captioned_.emplace_back(edit->menuAction(), kEditCaption);
+    add(edit, "rueckgaengig", kUndoCaption, [this] { editor_->undo(); });
     edit->addSeparator();
-    add(edit, "allesmarkieren", "Alles markieren", [this] { editor_->selectAll(); });
+    add(edit, "allesmarkieren", kSelectAllCaption, [this] { editor_->selectAll(); });
     edit->addSeparator();
-    add(edit, "auskommentieren", "Auskommentieren", [this] { editor_->commentSelectedLines(); });
-    add(edit, "entkommentieren", "Entkommentieren", [this] { editor_->uncommentSelectedLines(); });
+    add(edit, "auskommentieren", kCommentCaption, [this] { editor_->commentSelectedLines(); });
+    add(edit, "entkommentieren", kUncommentCaption, [this] { editor_->uncommentSelectedLines(); });
+}
+
+void SubroutineEditor::applyCaptions() {
+    setWindowTitle(caption(kTitleCaption));
+    for (const auto& [action, number] : captioned_) action->setText(caption(number));
+}
+
+QString SubroutineEditor::caption(int number) const {
+    return toQt(session_.lists.caption(number));
 }
 
 void SubroutineEditor::installDefaultDialogs() {
@@ -198,7 +214,7 @@ void SubroutineEditor::showFile(const QString& storedName, const QStringList& li
 
 void SubroutineEditor::newFile() {
     askToSaveIfModified();
-    const QString chosen = dialogs.saveFile(german("Neu"), folder(), filter()).trimmed();
+    const QString chosen = dialogs.saveFile(caption(kNewCaption), folder(), filter()).trimmed();
     if (chosen.isEmpty()) return;
     const QFileInfo info(chosen);
     const QString name = storedNameOf(info.dir().filePath(info.fileName().trimmed().toLower()));
@@ -212,9 +228,7 @@ void SubroutineEditor::newFile() {
 }
 
 void SubroutineEditor::open() {
-    const QString chosen = dialogs.openFile(german("\xD6"
-                                                   "ffnen"),
-                                            folder(), filter());
+    const QString chosen = dialogs.openFile(caption(kOpenCaption), folder(), filter());
     if (chosen.trimmed().isEmpty()) return;
     openFile(storedNameOf(chosen));
 }
@@ -231,7 +245,7 @@ bool SubroutineEditor::save() {
 }
 
 void SubroutineEditor::saveAs() {
-    const QString chosen = dialogs.saveFile(german("Sichern als..."), folder(), filter()).trimmed();
+    const QString chosen = dialogs.saveFile(caption(kSaveAsCaption), folder(), filter()).trimmed();
     if (chosen.isEmpty()) return;
     const QString name = storedNameOf(chosen);
     std::error_code error;
@@ -256,14 +270,15 @@ bool SubroutineEditor::writeTo(const QString& storedName) {
 }
 
 void SubroutineEditor::setUpPrinter() {
-    if (dialogs.setUpPrinter(*printer_)) printerChosen_ = true;
+    printerChosen_ = dialogs.setUpPrinter(*printer_);
 }
 
 // A subroutine is printed as a listing with its name, date and time: its machine lines belong
-// to the main program's translation.
+// to the main program's translation. Straight to the printer only right after its set-up;
+// otherwise the print dialog asks, so that no earlier printout is overwritten unasked.
 void SubroutineEditor::print() {
-    if (!printerChosen_) setUpPrinter();
-    if (!printerChosen_) return;
+    const bool justSetUp = std::exchange(printerChosen_, false);
+    if (!justSetUp && !dialogs.setUpPrinter(*printer_)) return;
     printProtocol(*printer_, editor_->lines(), fileName_);
 }
 
@@ -285,7 +300,25 @@ void SubroutineEditor::refreshName() {
     namePanel_->setPalette(p);
 }
 
+void SubroutineEditor::recolour() {
+    const bool wasSuppressed = suppressChange_;
+    suppressChange_ = true;
+    editor_->recolour();
+    suppressChange_ = wasSuppressed;
+}
+
+// The lines of this file that the last translation found faulty.
+void SubroutineEditor::markErrors() {
+    std::map<int, QStringList> marks;
+    if (!fileName_.isEmpty())
+        for (const ErrorPlace& p : errorPlaces(session_.translator(), session_.programText()))
+            if (p.line >= 0 && !p.file.empty() && sameStoredName(p.file, fromQt(fileName_)))
+                marks[p.line] << toQt(p.message).trimmed();
+    editor_->setErrorLines(std::move(marks));
+}
+
 void SubroutineEditor::refreshNumbers() {
+    markErrors();
     editor_->setNumbersShown(session_.settings.subroutineCommandLineNumbers);
     editor_->setMachineLines(subroutineMachineLines(
         session_.translator(), subroutineNameOf(fileName_), fromQt(editor_->lines())));

@@ -8,9 +8,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/rueckfragen.h"
 
+class QAction;
 class QLabel;
 class QPrinter;
 
@@ -52,10 +55,13 @@ class SubroutineEditor : public QMainWindow {
     void print();
     // Asks message 4 when the text is modified and saves on "Ja" (the main window's closing).
     void askToSaveIfModified();
+    void applyCaptions();
 
     // After every translation: the message panel (the last subroutine error, creme), the file
     // an error belongs to when the text is not modified, and the machine-line numbers.
     void refresh();
+    // Colours the text again with the model's command words (after a change of model).
+    void recolour();
 
     bool isModified() const { return modified_; }
     // The stored name of the file shown; empty before one was opened.
@@ -77,11 +83,13 @@ class SubroutineEditor : public QMainWindow {
 
   private:
     void buildMenus();
+    QString caption(int number) const;
     void installDefaultDialogs();
     void showFile(const QString& storedName, const QStringList& lines);
     bool writeTo(const QString& storedName);
     void setModified(bool on);
     void refreshNumbers();
+    void markErrors();
     void refreshName();
     QString currentError() const;
     QString folder() const;
@@ -93,7 +101,8 @@ class SubroutineEditor : public QMainWindow {
     QLabel* messages_ = nullptr;
     FileNamePanel* namePanel_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
-    bool printerChosen_ = false;
+    bool printerChosen_ = false;  // "Drucker einrichten..." chose the printer for the next printout
+    std::vector<std::pair<QAction*, int>> captioned_;  // menus and entries with caption numbers
     QString fileName_;
     // The last error whose file the editor took up; an error is followed once, so that a file
     // opened afterwards stays.

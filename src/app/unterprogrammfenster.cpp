@@ -16,6 +16,8 @@ namespace lumor {
 namespace {
 
 constexpr int kWindowNumber = 23;
+constexpr int kTitleCaption = 315;
+constexpr int kFirstColumnCaption = 316;  // "Name", "Parameter", "Zeilen", "Aufrufe"
 // Shares of the grid's width, in percent, of "Name", "Parameter", "Zeilen" and "Aufrufe".
 constexpr int kColumnShares[] = {23, 30, 35, 12};
 
@@ -24,14 +26,11 @@ constexpr int kColumnShares[] = {23, 30, 35, 12};
 SubroutineListWindow::SubroutineListWindow(Session& session, SubroutineEditor& editor,
                                            QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), editor_(editor) {
-    setWindowTitle(QStringLiteral(" Unterprogramme"));
     setMinimumSize(150, 100);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     table_ = new QTableWidget(1, 4, this);
     table_->setObjectName(QStringLiteral("unterprogramme"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Parameter"),
-                                       QStringLiteral("Zeilen"), QStringLiteral("Aufrufe")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,6 +41,15 @@ SubroutineListWindow::SubroutineListWindow(Session& session, SubroutineEditor& e
     });
     resize(560, 180);
     restoreWindowGeometry(*this, session_.settings, kWindowNumber);
+    applyCaptions();
+}
+
+void SubroutineListWindow::applyCaptions() {
+    const LanguageLists& lists = session_.lists;
+    setWindowTitle(toQt(lists.caption(kTitleCaption)));
+    QStringList titles;
+    for (int c = 0; c < 4; ++c) titles.push_back(toQt(lists.caption(kFirstColumnCaption + c)));
+    table_->setHorizontalHeaderLabels(titles);
 }
 
 void SubroutineListWindow::refresh() {

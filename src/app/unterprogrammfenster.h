@@ -19,6 +19,7 @@ class SubroutineListWindow : public QWidget {
 
     // Fills the grid from the session's last translation.
     void refresh();
+    void applyCaptions();
     // Opens the file of the subroutine in the given row (0-based) in the editor and shows it.
     void openRow(int row);
 

@@ -20,7 +20,6 @@ constexpr QRgb kAbsentLine = 0xFFE0E0E0;
 
 ZoomWindow::ZoomWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
-    setWindowTitle(toQt(session_.lists.caption(210)));
     setAutoFillBackground(true);
     resize(300, 300);
 }

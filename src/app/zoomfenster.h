@@ -1,6 +1,6 @@
 // The zoom window (" Zoombox"): a piece of one viewed matrix around a centre line and column,
-// each cell 5 × 5 pixels. A left click inverts the cell under the pointer; the pop-up menu applies
-// a disturbance tool to the part shown.
+// each cell 5 × 5 pixels. Its view gives it its title, which names the matrix. A left click inverts
+// the cell under the pointer; the pop-up menu applies a disturbance tool to the part shown.
 #pragma once
 
 #include <QWidget>

@@ -63,6 +63,28 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {270, " Programmtabelle"}, {271, "Zeile"}, {272, "Folge"}, {273, "Befehl"},
     {274, "Parameter 1"}, {275, "Parameter 2"}, {276, "Tabelle"}, {277, "Drucken"},
     {278, "Schlie\xDF" "en"}, {279, "Kommentar"},
+    // Numbers of our own.
+    {300, "Wieder \xF6" "ffnen..."}, {301, "Tabellen"}, {302, "Programmtabelle"},
+    {303, "Unterprogramme"}, {304, " Alles l\xF6schen?"}, {305, "Vorgang nicht umkehrbar"},
+    {306, "Modell:"}, {307, "Das Programm hat %1 Fehler. Trotzdem starten?"},
+    {308, "F8 oder ein Klick hier: zum n\xE4" "chsten Fehler, Umschalt+F8: zum vorigen"},
+    {310, " Unterprogrammeditor"}, {311, "Schlie\xDF" "en"}, {315, " Unterprogramme"},
+    {316, "Name"}, {317, "Parameter"}, {318, "Zeilen"}, {319, "Aufrufe"},
+    {320, "Filtertext:"}, {321, "L\xF6schen"}, {325, "% belegt"}, {326, "Bild speichern..."},
+    {327, "Bild speichern"}, {328, "Wert:"},
+    {330, " Einzelschritt"}, {331, "Weiter?"}, {332, "Ja"}, {333, "Nein"}, {334, "Abbruch"},
+    {335, "Ja"},
+    {340, "Sonstiges"}, {341, "Inhalt von Register 1 ausgeben"},
+    {342, "Turtle-Modelle:Texte in Zeichenebene schreiben"},
+    {343, "Schwellwertdarstellung: Zehnerskala benutzen"},
+    {344, "Befehlszeilennummerierung im Unterprogrammeditor anzeigen"},
+    {350, "Ein Simulator eines Rechners, dessen einziger Speicher bin\xE4re assoziative Matrizen "
+          "sind."},
+    {351, "Adressen, Befehle, Parameter und Daten sind d\xFCnn besetzte Bitvektoren; jeder "
+          "Schritt erinnert die n\xE4" "chste Adresse, den Befehl und seine Parameter aus den "
+          "Matrizen, in die das Programm gelernt wurde. St\xF6rungen der Matrizen zeigen, wie eine "
+          "assoziative Maschine nachl\xE4sst."},
+    {352, "OK"}, {355, "Drucker einrichten..."},
 };
 // clang-format on
 
@@ -205,6 +227,7 @@ void LanguageLists::readMessages(std::string_view bytes) {
 
 void LanguageLists::readCaptions(std::string_view bytes) {
     forEachNumberedLine(bytes, [&](long long n, std::string text) {
+        // Numbers that name no caption (280 to 299 among them) change nothing.
         if (n >= 1 && n <= kMaxCaption && isCaptionNumber(static_cast<int>(n)))
             captions_[static_cast<std::size_t>(n)] = std::move(text);
     });

@@ -2,10 +2,20 @@
 //
 // Five tables per language: number words 0..100 and direction words 0..7 (they name the variables
 // that macro instructions create), error texts 1..100 of translation errors, message texts 1..100
-// (titles, questions, notices) and window captions 1..279. Only the German captions are built in;
+// (titles, questions, notices) and window captions. Only the German captions are built in;
 // everything else comes from the files "zahlen", "richtung", "fehler", "meldung" and "menue",
 // each followed by the language's letter and ".txt". A missing file leaves its table's presets.
 // All texts are Windows-1252.
+//
+// Caption numbers: 1..279 are the captions of the lists as they have always been numbered, by
+// window (1..68 the main window's menus and tables, 100..279 the other windows). Captions that
+// numbering lacks have numbers of our own from 300 on, again grouped by window:
+//   300..309 main window (recent programs, tables, program table, subroutines, delete-all
+//            question, title), 310..319 subroutine editor and subroutine list,
+//   320..329 protocol window, matrix views and threshold window,
+//   330..339 single-step and continue prompts, 340..349 options window,
+//   350..359 About window and program table.
+// 280..299 and every number that names no caption are ignored when a list is read.
 #pragma once
 
 #include <array>
@@ -28,7 +38,7 @@ class LanguageLists {
     static constexpr int kDirections = 8;
     static constexpr int kErrorTexts = 100;
     static constexpr int kMessageTexts = 100;
-    static constexpr int kMaxCaption = 279;
+    static constexpr int kMaxCaption = 359;  // the highest caption number of our own
 
     // The presets: empty words and messages, "Fehler" as every error text, German captions.
     LanguageLists();

@@ -49,9 +49,10 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
     };
     while (addressPresent(c, s) && !control.stopRequested && !stopSignalled()) {
         fetch(c, s);
-        if (host.protocolVisible() && switches.commands)
-            host.protocolLine(
-                commandProtocolLine(s.word, s.commandPercent, lists, currentLineNumber(c, s)));
+        const bool protocolCommand = host.protocolVisible() && switches.commands;
+        s.commandLine = protocolCommand || host.wantsCommandLine() ? currentLineNumber(c, s) : 0;
+        if (protocolCommand)
+            host.protocolLine(commandProtocolLine(s.word, s.commandPercent, lists, s.commandLine));
         host.cycleFetched(s);
         executeCommand(c, s);
         for (const std::string& message : s.messages) {

@@ -40,6 +40,9 @@ class MachineHost {
     // Display: the address and command of a cycle were fetched; the output changed; the matrix
     // views should be repainted (animation during a run, and at its end).
     virtual void cycleFetched(const RunState&) {}
+    // True when the host shows the command line of every cycle (the running program line); the
+    // run then recalls it even when the protocol does not need it.
+    virtual bool wantsCommandLine() { return false; }
     virtual void outputChanged(const RunState&) {}
     virtual void repaintMatrixViews(bool endOfRun) { (void)endOfRun; }
     // A message the user can act upon (a data file that could not be written); the run also

@@ -73,6 +73,9 @@ struct RunState {
     bool outputShown = false;  // the command changed or recalled "Ausgabe"
     bool isOutputCommand = false;
     std::int64_t cycles = 0;
+    // The command line of the current cycle as the line-number matrix recalls it; 0 when the run
+    // does not need it (nobody shows it and the protocol does not write it).
+    int commandLine = 0;
     // The model's command codes, prepared at the start of a run for the decoding of every cycle.
     std::shared_ptr<const RunRecogniser> recogniser;
     // The command the last fetch decoded, so that carrying it out needs no second search.

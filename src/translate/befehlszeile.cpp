@@ -6,16 +6,11 @@
 #include "core/zahlen.h"
 #include "translate/textkonstanten.h"
 #include "translate/uebersetzer.h"
+#include "translate/zeilenarten.h"
 
 namespace lumor {
 
 namespace {
-
-constexpr char kSection = '\xA7';  // the section sign, marker of triple-coded texts
-
-bool togglesQuote(char c) {
-    return c == '"' || c == '#' || c == kSection;
-}
 
 // The text after the marker, trimmed, with one closing marker removed.
 std::string_view markedRest(std::string_view text, char closing) {
@@ -172,7 +167,7 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
             return encodeDisplayText(n(), alphabet, formatted);
         }
         case '#':
-        case kSection: {
+        case kSectionSign: {
             if (!needs(kKindConstant, 13)) return {};
             const std::string formatted =
                 formatTextConstant(markedRest(text, marker), n(), alphabet);
@@ -181,7 +176,7 @@ Vector Translator::parseOperand(std::string_view text, std::string_view scope, i
                 return {};
             }
             const std::size_t pair = formatted.find("\\-");
-            const bool triples = marker == kSection;
+            const bool triples = marker == kSectionSign;
             if (pair == std::string::npos)
                 return triples ? encodeTriples(n(), formatted) : encodePairs(n(), formatted);
             const std::string_view all = formatted;

@@ -7,6 +7,7 @@
 #include "core/texte.h"
 #include "core/zahlen.h"
 #include "translate/uebersetzer.h"
+#include "translate/zeilenarten.h"
 
 namespace lumor {
 
@@ -52,12 +53,7 @@ Range takeRange(std::string& args, int n) {
 }  // namespace
 
 bool Translator::expandMacro(std::string_view l, std::string_view scope, int lineNumber) {
-    static constexpr std::string_view kMacros[] = {"&afolge", "&zfolge", "&ifolge",
-                                                   "&zkreis", "&rkreis", "&ladevartab",
-                                                   "&zpaare", "&inkk",   "&inkl"};
-    std::string_view macro;
-    for (std::string_view m : kMacros)
-        if (startsWith(l, m)) macro = m;
+    const std::string_view macro = macroWordOf(l);
     if (macro.empty()) return false;
 
     const std::size_t blank = l.find(' ');

@@ -76,6 +76,13 @@ struct ErrorReport {
 // the program itself keeps its form, with the program's own line.
 std::string locatedMessage(const ErrorReport& error, const LanguageLists& lists, Language language);
 
+// Where a line of the expanded text comes from: its editor line, and for a line of an included
+// file its 0-based line in that file (-1 for the editor's own lines).
+struct TextOrigin {
+    int editorLine = 0;
+    int fileLine = -1;
+};
+
 // The result of splitting a command line: command index (0 for no command word), form 0 (the
 // word alone), 1 (word and one parameter text) or 2 (word, parameter 1 "=" parameter 2).
 struct SplitLine {
@@ -100,6 +107,8 @@ class Translator {
     const ParameterTable& parameters() const { return parameters_; }
     const SubroutineTable& subroutines() const { return subroutines_; }
     const std::vector<std::string>& expandedText() const { return progText_; }
+    // One entry per line of the expanded text.
+    const std::vector<TextOrigin>& origins() const { return origins_; }
     const std::vector<ErrorReport>& errors() const { return errors_; }
     // The main window's and the subroutine editor's message panels: the last message each got.
     const std::string& mainPanel() const { return mainPanel_; }
@@ -114,6 +123,7 @@ class Translator {
     ProtocolSwitches& switches() { return switches_; }
     // The setup may change between translations (another program folder, language or model).
     TranslationSetup& setup() { return setup_; }
+    const TranslationSetup& setup() const { return setup_; }
     const ProtocolSwitches& switches() const { return switches_; }
 
     // The steps of translation, public for the tests of each.
@@ -202,9 +212,9 @@ class Translator {
     std::vector<Vector> chainCodes_;
     std::vector<Vector> callNumbers_;
     std::vector<std::string> progText_;
-    // For every line of progText_: the included file it came from (empty: the program) and its
-    // line there.
-    std::vector<std::pair<std::string, int>> progTextSource_;
+    std::vector<TextOrigin> origins_;
+    // The file each include line of the editor names, by editor line.
+    std::map<int, std::string> includeNames_;
     bool includesExpanded_ = false;  // error lines count progText_ lines from then on
 
     bool onceChain_ = false;  // "&ifolge"

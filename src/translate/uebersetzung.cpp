@@ -45,10 +45,10 @@ void Translator::locate(ErrorReport& error, std::string_view lineScope) const {
     if (!bare.empty()) {
         error.file = std::string(bare) + ".txt";
     } else if (includesExpanded_ && error.line >= 0 &&
-               static_cast<std::size_t>(error.line) < progTextSource_.size()) {
-        const auto& [file, line] = progTextSource_[static_cast<std::size_t>(error.line)];
-        error.file = file;
-        error.fileLine = line;
+               static_cast<std::size_t>(error.line) < origins_.size()) {
+        const TextOrigin& o = origins_[static_cast<std::size_t>(error.line)];
+        error.fileLine = o.fileLine < 0 ? o.editorLine : o.fileLine;
+        if (o.fileLine >= 0) error.file = includeNames_.at(o.editorLine);
     }
 }
 
@@ -159,7 +159,8 @@ void Translator::reset() {
     expanding_.clear();
     subroutineFiles_.clear();
     progText_.clear();
-    progTextSource_.clear();
+    origins_.clear();
+    includeNames_.clear();
     includesExpanded_ = false;
 }
 
@@ -186,20 +187,22 @@ void Translator::translateProgram(const std::vector<std::string>& editorLines) {
 void Translator::expandIncludes(const std::vector<std::string>& editorLines) {
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
         const std::string name = includeNameOf(editorLines[i]);
+        const int editorLine = static_cast<int>(i);
         if (name.empty()) {
             progText_.push_back(editorLines[i]);
-            progTextSource_.emplace_back(std::string(), static_cast<int>(i));
+            origins_.push_back({editorLine, -1});
             continue;
         }
         const auto bytes = setup_.readFile(setup_.programFileFolder + name);
         if (!bytes) {
-            reportError({}, static_cast<int>(i), 46, name);
+            reportError({}, editorLine, 46, name);
             continue;
         }
-        int line = 0;
-        for (std::string& text : splitLines(*bytes)) {
-            progText_.push_back(std::move(text));
-            progTextSource_.emplace_back(name, line++);
+        includeNames_.emplace(editorLine, name);
+        int fileLine = 0;
+        for (std::string& line : splitLines(*bytes)) {
+            progText_.push_back(std::move(line));
+            origins_.push_back({editorLine, fileLine++});
         }
     }
     includesExpanded_ = true;

@@ -12,6 +12,26 @@ namespace lumor {
 
 inline constexpr char kSectionSign = '\xA7';  // marks triple-coded texts and short calls
 
+// The words that begin a macro instruction line, on the lower-cased line.
+inline constexpr std::string_view kMacroWords[] = {"&afolge", "&zfolge", "&ifolge",
+                                                   "&zkreis", "&rkreis", "&ladevartab",
+                                                   "&zpaare", "&inkk",   "&inkl"};
+
+// The macro word a lower-cased line begins with; empty for every other line. Of two words that
+// both begin the line, the later in the list wins, as the translator tests them.
+inline std::string_view macroWordOf(std::string_view lower) {
+    std::string_view found;
+    for (std::string_view m : kMacroWords)
+        if (lower.substr(0, m.size()) == m) found = m;
+    return found;
+}
+
+// The double quote, "#" and the section sign open and close the quoted texts of a command line;
+// an "=" between them does not split the parameters.
+inline bool togglesQuote(char c) {
+    return c == '"' || c == '#' || c == kSectionSign;
+}
+
 // A subroutine call: "§name ..." or "rufe name ...", on the lower-cased line.
 inline bool isCallLine(std::string_view lower) {
     return (!lower.empty() && lower.front() == kSectionSign) || startsWith(lower, "rufe ");

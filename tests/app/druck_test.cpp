@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "app/programmfaerbung.h"
 #include "app/qttext.h"
 #include "sitzung/sitzung.h"
 
@@ -34,6 +36,19 @@ class PdfFile {
                       {QStringLiteral("-layout"), printer_.outputFileName(), QStringLiteral("-")});
         EXPECT_TRUE(process.waitForFinished(30000));
         return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // The first page as a picture, from pdftoppm; a null image when that is missing.
+    QImage firstPage() {
+        const QString base = dir_.filePath(QStringLiteral("seite"));
+        QProcess process;
+        process.start(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), printer_.outputFileName(), base});
+        process.waitForFinished(30000);
+        return QImage(base + QStringLiteral(".png"));
     }
 
   private:
@@ -89,6 +104,34 @@ TEST(PrintProgram, PrintsTheLinesUnderTheHeading) {
             << text.toStdString();
     EXPECT_FALSE(text.contains("Variable"));
     EXPECT_EQ(pagesOf(text), 1);
+}
+
+// The printout carries the editor's colours: the command words in their blue, the comment in
+// its green.
+TEST(PrintProgram, LinesKeepTheEditorsColours) {
+    if (!PdfFile::canRead()) GTEST_SKIP() << "poppler-utils are missing";
+    ProgramFixture f;
+    PdfFile pdf;
+    ASSERT_TRUE(printProgram(pdf.printer(), f.session, f.lines, "programme/druckprobe.txt"));
+    const QImage page = pdf.firstPage();
+    ASSERT_FALSE(page.isNull());
+    // Pixels whose strongest channel is the colour's: thin letters blend into the paper, but
+    // keep their hue.
+    auto pixelsOfHue = [&](int channel) {
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                const int rgb[] = {c.red(), c.green(), c.blue()};
+                const int other = std::max(rgb[(channel + 1) % 3], rgb[(channel + 2) % 3]);
+                if (rgb[channel] - other > 40) ++count;
+            }
+        return count;
+    };
+    ASSERT_EQ(formatOf(SpanKind::CommandWord).foreground().color(), QColor(0, 0, 160));
+    ASSERT_EQ(formatOf(SpanKind::Comment).foreground().color(), QColor(0, 120, 0));
+    EXPECT_GT(pixelsOfHue(2), 10) << "blue command words";
+    EXPECT_GT(pixelsOfHue(1), 10) << "a green comment";
 }
 
 TEST(PrintProgram, ProgramAndCommandLineNumbersWhenAsked) {

@@ -11,6 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QPrinter>
@@ -18,15 +20,19 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "app/dateinamenfeld.h"
 #include "app/durovufenster.h"
 #include "app/programmeditor.h"
+#include "app/programmfaerbung.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/tabellenbereich.h"
+#include "app/unterprogrammeditor.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
@@ -379,7 +385,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesTheCaptions) {
         {"start", "Start"},
         {"syntaxpruefung", "Syntax check"},
         {"ueber", "About..."},
-        {"tabellen", "Tabellen"},
+        {"tabellen", "Tables"},
     };
     for (const auto& e : english) EXPECT_EQ(action(e.action).text(), e.caption) << e.action;
     EXPECT_EQ(bar.actions().value(0)->text(), QStringLiteral("File"));
@@ -506,9 +512,15 @@ TEST_F(MainWindowTest, PrintingWritesTheProgramThroughTheChosenPrinter) {
     EXPECT_EQ(setUps, 1);
     ASSERT_TRUE(fs::exists(pdf.toStdString()));
     EXPECT_GT(fs::file_size(pdf.toStdString()), 0u);
+    // Every further printout asks again, so that no earlier file is overwritten unasked ...
+    action("drucken").trigger();
+    EXPECT_EQ(setUps, 2);
+    // ... except the one right after "Drucker einrichten...".
+    action("druckereinrichten").trigger();
+    EXPECT_EQ(setUps, 3);
     fs::remove(pdf.toStdString());
     action("drucken").trigger();
-    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(setUps, 3);
     EXPECT_TRUE(fs::exists(pdf.toStdString()));
 }
 
@@ -580,6 +592,146 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsAndAsksToSave) {
     EXPECT_NE(settingsText().find("form1width="), std::string::npos);
     // "Nein" leaves the file as it was.
     EXPECT_EQ(fileText("programme/prog1.txt"), original);
+}
+
+// The colour the editor gives the character at a column of a line.
+QColor colourAt(const ProgramEditor& editor, int line, int column) {
+    const QTextBlock block = editor.document()->findBlockByNumber(line);
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        if (column >= r.start && column < r.start + r.length) return r.format.foreground().color();
+    return {};
+}
+
+TEST_F(MainWindowTest, EveryKindOfLineHasItsColourAndFollowsTheModel) {
+    writeProgram("programme/farben.txt",
+                 "zeige \"a\"\n! Kommentar\nmarkiere oben\nspringe oben\n&zkreis 3\n"
+                 "\xA7sub x\n&\"kopf\"\n&& aus+\n:: modell1\nvar a\nmerke a = $1f\ntanze\n");
+    open();
+    ASSERT_TRUE(window->loadProgram("programme/farben.txt"));
+    const struct {
+        int line, column;
+        SpanKind kind;
+    } cases[] = {
+        {0, 0, SpanKind::CommandWord}, {0, 6, SpanKind::Text},
+        {1, 3, SpanKind::Comment},     {2, 0, SpanKind::Keyword},
+        {2, 9, SpanKind::Label},       {3, 8, SpanKind::JumpTarget},
+        {4, 1, SpanKind::Macro},       {5, 2, SpanKind::Call},
+        {6, 2, SpanKind::Include},     {7, 3, SpanKind::Switches},
+        {8, 4, SpanKind::ModelLine},   {9, 0, SpanKind::Declaration},
+        {10, 11, SpanKind::Hex},       {11, 0, SpanKind::UnknownWord},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colourAt(editor(), c.line, c.column), formatOf(c.kind).foreground().color())
+            << c.line << ":" << c.column;
+    // Another model without "zeige": the word turns into an unknown one at once, and colouring
+    // is no edit.
+    writeProgram("modelle/klein.txt",
+                 "name = Durovu 9 klein\nmatsize = 64\n$merke = %, vkz, vkz\n");
+    chosen = path("modelle/klein.txt");
+    window->changeModel();
+    EXPECT_EQ(colourAt(editor(), 0, 0), formatOf(SpanKind::UnknownWord).foreground().color());
+    EXPECT_EQ(colourAt(editor(), 10, 0), formatOf(SpanKind::CommandWord).foreground().color());
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(MainWindowTest, EveryFaultyLineIsMarkedAndTheErrorKeyVisitsEach) {
+    writeProgram("programme/ufehler.txt", "zeige \"a\"\nhopse\n");
+    writeProgram("programme/zweifehler.txt", "foo\nzeige \"a\"\nrufe ufehler\nbar x\n");
+    open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(window->loadProgram("programme/zweifehler.txt"));
+    // Both faulty lines and the call of the faulty subroutine carry a mark with their message.
+    const auto& marks = editor().errorLines();
+    ASSERT_EQ(marks.size(), 3U);
+    EXPECT_EQ(marks.at(0).join(' '),
+              toQt(" +++ Zeile 1: " + session->lists.errorText(1) + " foo").trimmed());
+    EXPECT_TRUE(marks.at(2).join(' ').startsWith(QStringLiteral("ufehler.txt: ")));
+    EXPECT_TRUE(marks.count(3));
+    const QString panel = window->messagePanel().text();  // the last message, as before
+    // The pointer over a marked line shows its message.
+    const QRect first = editor().cursorRect(QTextCursor(editor().document()->findBlockByNumber(0)));
+    QHelpEvent help(QEvent::ToolTip, first.center(),
+                    editor().viewport()->mapToGlobal(first.center()));
+    QApplication::sendEvent(editor().viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), marks.at(0).join('\n'));
+
+    // F8 walks the errors in the order reported, the subroutine's in the subroutine editor.
+    std::vector<std::pair<bool, int>> visited;  // (in the subroutine editor, line)
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_F8);
+        const int at = window->currentError();
+        const ErrorPlace& p = window->errorPlaces().at(static_cast<std::size_t>(at));
+        if (p.file.empty()) {
+            visited.emplace_back(false, editor().textCursor().blockNumber());
+        } else {
+            SubroutineEditor* sub = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<SubroutineEditor*>(w)) sub = found;
+            ASSERT_NE(sub, nullptr);
+            EXPECT_TRUE(sub->isVisible());
+            EXPECT_TRUE(sub->fileName().endsWith(QStringLiteral("ufehler.txt")));
+            EXPECT_TRUE(sub->editor().errorLines().count(1));
+            visited.emplace_back(true, sub->editor().textCursor().blockNumber());
+        }
+    }
+    ASSERT_EQ(window->errorPlaces().size(), 3U);
+    EXPECT_EQ(visited[0].second, visited[3].second) << "round and back to the first";
+    std::set<std::pair<bool, int>> distinct(visited.begin(), visited.begin() + 3);
+    EXPECT_EQ(distinct, (std::set<std::pair<bool, int>>{{false, 0}, {false, 3}, {true, 1}}));
+    // Shift+F8 goes back; a click on the panel goes on.
+    const int before = window->currentError();
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(window->currentError(), (before + 2) % 3);
+    QTest::mouseClick(&window->messagePanel(), Qt::LeftButton);
+    EXPECT_EQ(window->currentError(), before);
+    EXPECT_EQ(window->messagePanel().text(), panel);
+}
+
+TEST_F(MainWindowTest, SingleStepsHighlightTheLineOfEachCommand) {
+    open();
+    window->show();
+    session->settings.singleStep = true;
+    const QStringList lines = editor().lines();
+    std::vector<QString> highlighted;
+    window->durovuWindow().setSingleStepPrompt([&] {
+        const int line = editor().runningLine();
+        highlighted.push_back(line >= 0 ? lines.value(line) : QStringLiteral("(keine)"));
+        return StepAnswer::Yes;
+    });
+    action("start").trigger();
+    ASSERT_TRUE(waitFor([&] { return session->state.cycles == 4 && !session->control.running; }));
+    EXPECT_EQ(highlighted, (std::vector<QString>{
+                               QStringLiteral("merke \"Hund\" = \"bellt\""),
+                               QStringLiteral("zeige \"Hund\""),
+                               QStringLiteral("merke \"Katze\" = \"miaut\""),
+                               QStringLiteral("zeige \"Katze\""),
+                           }));
+    EXPECT_EQ(editor().runningLine(), -1) << "no line runs once the run is over";
+}
+
+TEST_F(MainWindowTest, StartOfAFaultyProgramAsksFirst) {
+    writeProgram("programme/zweifehler.txt", "foo\nzeige \"a\"\nbar x\n");
+    open();
+    ASSERT_TRUE(window->loadProgram("programme/zweifehler.txt"));
+    std::vector<int> asked;
+    bool answer = false;
+    window->dialogs.confirmRunWithErrors = [&](int errors) {
+        asked.push_back(errors);
+        return answer;
+    };
+    window->durovuWindow().setSpeed(1);
+    action("start").trigger();
+    EXPECT_EQ(asked, std::vector<int>{2});
+    EXPECT_FALSE(window->durovuWindow().isVisible());
+    EXPECT_FALSE(session->matrices.programEntered);
+    answer = true;
+    action("start").trigger();
+    EXPECT_TRUE(window->durovuWindow().isVisible());
+    ASSERT_TRUE(waitFor([&] { return session->state.cycles == 1 && !session->control.running; }));
+    EXPECT_EQ(runWithErrorsQuestion(session->lists, 2),
+              QStringLiteral("Das Programm hat 2 Fehler. Trotzdem starten?"));
 }
 
 }  // namespace

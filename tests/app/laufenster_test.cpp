@@ -26,6 +26,7 @@
 #include "app/qttext.h"
 #include "app/rueckfragen.h"
 #include "core/textdatei.h"
+#include "core/texte.h"
 #include "sitzung/sitzung.h"
 
 namespace lumor {
@@ -232,8 +233,13 @@ TEST_F(RunWindows, TheSpeedSliderIsKeptInTheSettings) {
     EXPECT_EQ(second.speed(), 1200);
 }
 
-TEST_F(RunWindows, FieldFontsFollowTheFieldWidthPerCharacter) {
-    enter(kFourCycles);
+// The example program's output is a word right-aligned in 128 characters: the field shows the
+// word alone, as large as the field allows, and keeps the whole text in its tooltip.
+TEST_F(RunWindows, OutputFieldShowsTheWordReadably) {
+    const auto program = readTextFile((root / "pf/programme/prog1.txt").string());
+    ASSERT_TRUE(program.has_value());
+    enter(splitLines(program->bytes));
+    session->settings.protocol = true;
     window->setSpeed(1);
     window->resize(1400, 270);
     window->show();
@@ -241,12 +247,23 @@ TEST_F(RunWindows, FieldFontsFollowTheFieldWidthPerCharacter) {
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->font().pointSize(), 9);  // empty
     clickStart();
-    const int characters = static_cast<int>(output->text().size());
-    ASSERT_EQ(characters, 128);  // 1024 positions, eight to a character
-    EXPECT_EQ(output->font().pointSize(), std::lrint(output->width() / 128.0));
+    EXPECT_EQ(output->text(), QStringLiteral("miaut"));
+    EXPECT_EQ(window->fullOutputText().size(), 128);  // 1024 positions, eight to a character
+    EXPECT_TRUE(window->fullOutputText().endsWith(QStringLiteral(" miaut")));
+    EXPECT_EQ(output->toolTip(), window->fullOutputText());
+    EXPECT_EQ(output->font().pointSize(), 26);
     window->resize(320, 270);
-    EXPECT_EQ(output->font().pointSize(), 6);  // never smaller
+    EXPECT_EQ(output->font().pointSize(),
+              std::min(26, static_cast<int>(std::lrint(output->width() / 5.0))));
     EXPECT_EQ(window->height(), 270);
+    // The protocol window shows the output without its blanks; the lines themselves stay exact.
+    const QStringList lines = protocol->lines();
+    const qsizetype at = lines.indexOf(QStringLiteral(" ") + window->fullOutputText());
+    ASSERT_GE(at, 0);
+    auto* list = protocol->findChild<QListWidget*>(QStringLiteral("protokoll"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(static_cast<int>(at))->text(), QStringLiteral(" miaut"));
+    EXPECT_EQ(list->item(static_cast<int>(at))->toolTip(), lines.at(at));
 }
 
 TEST_F(RunWindows, CaptionsFollowTheLanguage) {
@@ -287,10 +304,31 @@ TEST(SingleStepPrompt, EveryAnswerAndKey) {
             for (QLabel* label : prompt->findChildren<QLabel*>()) labels += label->text();
             c.act(*prompt);
         });
-        EXPECT_EQ(askSingleStep(nullptr, settings), c.answer) << c.what;
+        EXPECT_EQ(askSingleStep(nullptr, settings, LanguageLists()), c.answer) << c.what;
         EXPECT_EQ(title, QStringLiteral(" Einzelschritt"));
         EXPECT_EQ(labels, QStringLiteral("Weiter?"));
         EXPECT_TRUE(settings.windows[7].left.has_value()) << "the place is kept";
+    }
+}
+
+// The prompt asks about the window's fields: wherever it was kept, and where it has no place
+// yet, it stands clear of the window, and the keyboard answers it.
+TEST_F(RunWindows, SingleStepPromptStandsBesideTheModelWindow) {
+    window->move(100, 100);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const bool stored : {true, false}) {
+        WindowGeometry& place = session->settings.windows[7];
+        place = {};
+        if (stored) place.left = place.top = 150;  // over the address field
+        QRect prompt;
+        onNextModal([&](QWidget& modal) {
+            prompt = modal.frameGeometry();
+            QTest::keyClick(&modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(askSingleStep(window.get(), session->settings, session->lists), StepAnswer::Yes);
+        EXPECT_FALSE(prompt.isEmpty());
+        EXPECT_FALSE(prompt.intersects(window->frameGeometry())) << stored;
     }
 }
 
@@ -306,7 +344,8 @@ TEST(ContinuePrompt, ShowsItsTextAndOneButton) {
         buttons = prompt->findChildren<QPushButton*>().size();
         QTest::keyClick(prompt, Qt::Key_Return);
     });
-    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings);
+    askToContinue(nullptr, QStringLiteral("Das Programm wartet. Weiter?"), settings,
+                  LanguageLists());
     EXPECT_EQ(title.trimmed(), QString());
     EXPECT_EQ(text, QStringLiteral("Das Programm wartet. Weiter?"));
     EXPECT_EQ(buttons, 1);

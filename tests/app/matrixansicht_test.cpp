@@ -182,7 +182,7 @@ TEST_F(MatrixViewTest, ClickInTheMatrixOpensTheZoomWhoseClickInvertsACell) {
     ZoomWindow* zoom = view->zoomWindow();
     ASSERT_NE(zoom, nullptr);
     EXPECT_TRUE(zoom->isVisible());
-    EXPECT_EQ(zoom->windowTitle(), QString(" Zoombox"));
+    EXPECT_EQ(zoom->windowTitle(), QString::fromUtf8(" Zoombox: Langzeitged\u00e4chtnis"));
     zoom->resize(300, 300);
     EXPECT_EQ(zoom->centreLine(), 4);
     EXPECT_EQ(zoom->centreColumn(), 3);
@@ -290,6 +290,34 @@ TEST_F(MatrixViewTest, TheFourViewsShowTheirMatricesAndAreShownAndPlacedTogether
     views.refreshAll();
     views.toggleShown();
     EXPECT_FALSE(views.allShown());
+}
+
+// However often its view is clicked, a matrix has one zoom window, titled with the matrix's
+// name in the language of the moment.
+TEST_F(MatrixViewTest, EachMatrixHasOneZoomWindowNamedAfterIt) {
+    makeSession(16, {1}, {1});
+    MatrixViews views(*session);
+    const char* const german[] = {" Zoombox: Ablaufmatrix", " Zoombox: Befehlsmatrix",
+                                  " Zoombox: Kurzzeitged\u00e4chtnis",
+                                  " Zoombox: Langzeitged\u00e4chtnis"};
+    for (int v = 1; v <= 4; ++v) {
+        views.view(v).openZoom(3, 3);
+        ZoomWindow* zoom = views.view(v).zoomWindow();
+        views.view(v).openZoom(9, 9);
+        EXPECT_EQ(views.view(v).zoomWindow(), zoom) << v;
+        EXPECT_EQ(zoom->windowTitle(), QString::fromUtf8(german[v - 1])) << v;
+    }
+    int zoomWindows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ZoomWindow*>(w) && w->isVisible()) ++zoomWindows;
+    EXPECT_EQ(zoomWindows, 4);
+
+    session->lists = LanguageLists::load(LUMOR_PROGRAM_FOLDER "/", Language::English);
+    views.applyCaptions();
+    EXPECT_EQ(views.view(1).zoomWindow()->windowTitle(),
+              QStringLiteral(" Zoom box: Sequence matrix"));
+    EXPECT_EQ(views.view(4).zoomWindow()->windowTitle(),
+              QStringLiteral(" Zoom box: Long-term memory"));
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST(OptionsDialog, ShowsTheCaptionsOfItsPagesAndFields) {
         {"sprungmarkenverzeichnisdrucken", "Sprungmarkentabelle ausdrucken"},
         {"druckerport", "Druckerschnittstelle benutzen"},
         {"befehlszeilennummerierung", "Befehlszeilennummerierung anzeigen"},
+        {"unterprogrammbefehlszeilennummerierung",
+         "Befehlszeilennummerierung im Unterprogrammeditor anzeigen"},
         {"trennzeicheneinfuegen", "Trennzeichen einfügen"},
         {"tabellenanzeigen", "Tabellen anzeigen"},
         {"sprungmarkentabelleanzeigen", "Sprungmarkentabelle anzeigen"},
@@ -116,6 +118,7 @@ TEST(OptionsDialog, ShowsTheSettingsTheFontAndThePrinterPortInHexadecimal) {
 // Each box shows the setting its settings-file key names, and "OK" writes the clicked value back.
 TEST(OptionsDialog, EachBoxStandsForTheSettingOfItsKey) {
     const char* keys[] = {"befehlszeilennummerierung",
+                          "unterprogrammbefehlszeilennummerierung",
                           "trennzeicheneinfuegen",
                           "unzeichenanzeigen",
                           "tabellenanzeigen",

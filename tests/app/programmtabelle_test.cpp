@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPrinter>
@@ -143,9 +144,11 @@ TEST(ProgramTableWindow, PrintingFromTheMenuWritesTheRowsAndCommentLines) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("tabelle.pdf")));
     int asked = 0;
-    f.window.choosePrinter = [&](QWidget&) {
+    f.window.printDialog = [&](QPrinter& chosen) {
         ++asked;
-        return &printer;
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+        chosen.setOutputFileName(printer.outputFileName());
+        return true;
     };
     f.window.printAction().trigger();
     EXPECT_EQ(asked, 1);
@@ -161,15 +164,25 @@ TEST(ProgramTableWindow, PrintingFromTheMenuWritesTheRowsAndCommentLines) {
     EXPECT_TRUE(shows(QStringLiteral("^Programmtabelle\\s+\\d+\\.\\d+\\.\\d+\\s+\\d+:\\d\\d")))
         << text.toStdString();
     EXPECT_TRUE(shows(QStringLiteral("^Zeile\\s+Folge\\s+Befehl\\s+Parameter 1\\s+Parameter 2")));
-    // Every row is there with its number, its successor and its command word as the grid
-    // shows them (a jump into the subroutine continues elsewhere than the next line).
+    // Every row is there on one line with all its columns as the grid shows them (a jump into
+    // the subroutine continues elsewhere than the next line): the parameters' codes of 1024
+    // characters are cut to fit the page, ending in an ellipsis.
+    EXPECT_TRUE(shows(QStringLiteral("\u2026\\s*$")));
     for (int j = 1; j <= f.window.grid().rowCount(); ++j) {
         QStringList cells;
-        for (int c = 0; c < 3; ++c)
-            if (!f.cell(j, c).trimmed().isEmpty())
-                cells.push_back(QRegularExpression::escape(f.cell(j, c).trimmed()));
-        const QString row = QStringLiteral("^\\s*") + cells.join(QStringLiteral("\\s+")) +
-                            QStringLiteral("(\\s|$)");
+        for (int c = 0; c < 5; ++c) {
+            const QString cell = f.cell(j, c).trimmed();
+            if (cell.isEmpty()) continue;
+            // Long cells by their beginning; pdftotext may narrow runs of blanks.
+            const QStringList words = (cell.size() > 20 ? cell.left(8) : cell)
+                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QStringList escaped;
+            for (const QString& word : words) escaped << QRegularExpression::escape(word);
+            cells.push_back(escaped.join(QStringLiteral("\\s+")) +
+                            (cell.size() > 20 ? QStringLiteral(".*") : QString()));
+        }
+        const QString row =
+            QStringLiteral("^\\s*") + cells.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$");
         EXPECT_TRUE(shows(row)) << row.toStdString();
     }
     // The marks of both calls each stand on a line of their own.
@@ -179,6 +192,91 @@ TEST(ProgramTableWindow, PrintingFromTheMenuWritesTheRowsAndCommentLines) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
             return line.trimmed() == QString::fromLatin1(mark);
         })) << mark;
+    }
+}
+
+// "Drucken" asks for the printer every time, except right after "Drucker einrichten...", so
+// that a printout never silently overwrites the file of an earlier one.
+TEST(ProgramTableWindow, PrintingAsksForThePrinterUnlessItWasJustSetUp) {
+    TableFixture f;
+    f.program(kJumpProgram);
+    f.window.show();
+    EXPECT_EQ(f.window.tableMenu().actions().value(0), &f.window.setUpAction());
+    EXPECT_EQ(f.window.setUpAction().text(), QStringLiteral("Drucker einrichten..."));
+    QTemporaryDir dir;
+    int asked = 0;
+    QStringList printed;
+    f.window.printDialog = [&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("tabelle%1.pdf").arg(asked)));
+        return true;
+    };
+    auto print = [&] {
+        f.window.printAction().trigger();
+        printed = QDir(dir.path()).entryList(QDir::Files);
+    };
+    print();
+    EXPECT_EQ(asked, 1);
+    print();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(printed, (QStringList{"tabelle1.pdf", "tabelle2.pdf"}));
+    f.window.setUpAction().trigger();
+    EXPECT_EQ(asked, 3);
+    print();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(printed.size(), 3);
+    print();
+    EXPECT_EQ(asked, 4);
+    // A cancelled dialog prints nothing.
+    f.window.printDialog = [&](QPrinter&) { return false; };
+    print();
+    EXPECT_EQ(printed.size(), 4);
+}
+
+TEST(ProgramTableWindow, RowsAreCutToFitThePage) {
+    using Rows = std::vector<Row>;
+    const Row title{"Zeile", "Folge", "Befehl", "Parameter 1", "Parameter 2", "Kommentar"};
+    const std::string longCode(40, '0');
+    const std::string ellipsis(1, '\x85');
+    const struct {
+        const char* what;
+        Rows rows;
+        int columns;
+        Row expected;  // the last row after fitting
+    } cases[] = {
+        {"fits: only trimmed",
+         {title, {"1", " 2", " merke ", "a", "b", "c"}},
+         80,
+         {"1", "2", "merke", "a", "b", "c"}},
+        {"both parameters long: they share the room",
+         {title, {"1", "2", "merke", longCode, longCode, ""}},
+         15 + 6 + 30,
+         {"1", "2", "merke", std::string(14, '0') + ellipsis, std::string(14, '0') + ellipsis, ""}},
+        {"a short first parameter leaves the room to the second",
+         {title, {"1", "2", "merke", "a", longCode, ""}},
+         15 + 6 + 30,
+         {"1", "2", "merke", "a", std::string(18, '0') + ellipsis, ""}},
+        {"a short second parameter leaves the room to the first",
+         {title, {"1", "2", "merke", longCode, "<leer>", std::string(200, 'k')}},
+         15 + 6 + 30,
+         {"1", "2", "merke", std::string(18, '0') + ellipsis, "<leer>", std::string(200, 'k')}},
+        {"a page too narrow keeps four characters a parameter",
+         {title, {"1", "2", "merke", longCode, longCode, ""}},
+         20,
+         {"1", "2", "merke", "000" + ellipsis, "000" + ellipsis, ""}},
+    };
+    for (const auto& c : cases) {
+        const Rows fitted = fitRowsToPage(c.rows, c.columns);
+        ASSERT_EQ(fitted.size(), c.rows.size()) << c.what;
+        EXPECT_EQ(fitted.back(), c.expected) << c.what;
+        // The row itself (its comment is printed below it) fits the page but for its
+        // trailing blanks; a page too narrow even for the least widths is wrapped when printed.
+        const std::string line = programTablePrintout(fitted, "t").at(3);
+        if (c.columns > 30) {
+            EXPECT_LE(line.find_last_not_of(' ') + 1, static_cast<std::size_t>(c.columns))
+                << c.what << ": " << line;
+        }
     }
 }
 

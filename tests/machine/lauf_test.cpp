@@ -22,6 +22,25 @@ TEST(Run, OneLineProgramRunsOneCycle) {
     EXPECT_EQ(lines.back(), "1 " + f.lists.message(36) + " (00:00:00)");
 }
 
+// A host that shows the running line gets the command line of every cycle, the protocol on or
+// off; a host that does not is spared the recall when nothing else needs it.
+TEST(Run, CommandLineOfEveryCycleWhereTheHostShowsIt) {
+    const char* program = "zeige *1\nnullspringe aus\nzeige *1\nmarkiere aus\nzeige *11";
+    for (const bool protocol : {true, false}) {
+        MachineFixture f;
+        f.host.showsCommandLines = true;
+        f.host.visible = protocol;
+        f.control.showProtocol = protocol;
+        f.run(program);
+        EXPECT_EQ(f.host.commandLines, (std::vector<int>{1, 2, 4})) << protocol;
+    }
+    MachineFixture quiet;
+    quiet.control.showProtocol = false;
+    quiet.host.visible = false;
+    quiet.run(program);
+    EXPECT_EQ(quiet.host.commandLines, (std::vector<int>{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace lumor
 
