@@ -47,6 +47,8 @@ class Durovu9Window : public QWidget {
 
     // Repaints the matrix views during animated runs (false) and at the end of a run (true).
     std::function<void(bool endOfRun)> repaintViews;
+    // Shows a message of the run (a data file that failed) in the main window's message panel.
+    std::function<void(const std::string& message)> showMessage;
     // Shows the program line of the command line that runs; 0 at the end of a run. Called for
     // every cycle in single steps and in slow runs, a few times a second in fast ones.
     std::function<void(int commandLine)> showRunningLine;

@@ -60,4 +60,8 @@ void QtMachineHost::repaintMatrixViews(bool endOfRun) {
     if (window_.repaintViews) window_.repaintViews(endOfRun);
 }
 
+void QtMachineHost::showMessage(const std::string& message) {
+    if (window_.showMessage) window_.showMessage(message);
+}
+
 }  // namespace lumor

@@ -27,6 +27,7 @@ class QtMachineHost : public MachineHost {
     bool wantsCommandLine() override;
     void outputChanged(const RunState& state) override;
     void repaintMatrixViews(bool endOfRun) override;
+    void showMessage(const std::string& message) override;
 
   private:
     Durovu9Window& window_;

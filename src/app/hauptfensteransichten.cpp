@@ -13,6 +13,7 @@
 #include "app/matrixansicht.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
+#include "app/qttext.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
@@ -35,6 +36,7 @@ void MainWindow::buildViewWindows() {
     }
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {

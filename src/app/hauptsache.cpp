@@ -2,6 +2,7 @@
 // version. Only the desktop application needs a display.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -30,10 +31,39 @@ class Application : public QApplication {
     }
 };
 
+// The window needs a display. Without one the platform plugin would abort the process; the
+// command line says instead what runs without a display.
+constexpr const char* kNoDisplay =
+    "lumor: das Fenster braucht eine Anzeige, und keine ist erreichbar (DISPLAY, "
+    "WAYLAND_DISPLAY).\n"
+    "Ohne Anzeige l\xC3\xA4uft ein Programm unbeaufsichtigt: lumor PROGRAMM [/p] [/s:N],\n"
+    "oder es wird nur \xC3\xBC"
+    "bersetzt: lumor --check PROGRAMM.\n";
+
+bool displayAvailable() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// A display that is named but cannot be reached still makes the platform plugin give up; its
+// fatal message is followed by ours and the usage status instead of an abort.
+void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::cerr << message.toLocal8Bit().constData() << "\n";
+    if (type == QtFatalMsg) {
+        std::cerr << kNoDisplay;
+        std::_Exit(lumor::kExitUsage);
+    }
+}
+
 // Start-up: the settings, the language, the model (falling back to "modelle/modell1.txt") and the
 // program (falling back to "programme/prog1.txt"), then the main window.
 int runInteractive(int argc, char** argv, const std::string& programFolder) {
+    qInstallMessageHandler(onQtMessage);
     Application application(argc, argv);
+    qInstallMessageHandler(nullptr);
     lumor::Session session(programFolder, lumor::Random::fromEnvironment());
     lumor::loadSettingsFile(lumor::settingsFolder(programFolder), session.settings);
     session.loadLanguage();
@@ -71,15 +101,18 @@ int main(int argc, char** argv) {
             case CommandLine::Mode::Unattended:
                 return lumor::runUnattended(line, programFolder, std::cerr);
             case CommandLine::Mode::Invalid:
-                std::cerr << "lumor: " << line.problem << "\n";
-                lumor::printHelp(std::cerr);
-                return 2;
+                lumor::printUsageError(line, std::cerr);
+                return lumor::kExitUsage;
             case CommandLine::Mode::Interactive:
+                if (!displayAvailable()) {
+                    std::cerr << kNoDisplay;
+                    return lumor::kExitUsage;
+                }
                 return runInteractive(argc, argv, programFolder);
         }
     } catch (const std::exception& e) {
         std::cerr << "+++ Fehler: " << e.what() << "\n";
-        return 3;
+        return lumor::kExitUnexpected;
     }
     return 0;
 }

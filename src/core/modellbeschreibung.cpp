@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 
 #include "core/textdatei.h"
 #include "core/texte.h"
@@ -78,11 +79,7 @@ class Reader {
   private:
     void setParameter(std::string_view key, std::string_view value, std::string_view asWritten) {
         if (key == "matsize") setMatrixSize(leadingInteger(value));
-        if (key == "bitdichte") {
-            // "nan" and "inf" are read by the number reading but are no densities: they count 0.
-            const double density = leadingDecimal(value);
-            params_.bitDensity = std::isfinite(density) ? density : 0.0;
-        }
+        if (key == "bitdichte") setBitDensity(value);
         if (key == "zufallsbits") params_.randomBits = static_cast<int>(leadingInteger(value));
         if (key == "merkmale")
             params_.features = std::max(1, int{std::uint8_t(leadingInteger(value))});
@@ -110,6 +107,23 @@ class Reader {
                " liegt au\xDF" "erhalb von 1 bis 8192; die bisherige Gr\xF6\xDF" "e " +
                std::to_string(params_.matrixSize) + " bleibt");
         // clang-format on
+    }
+
+    // A density of 0 or below, or no number at all, gives codes of one position each, which the
+    // recognition of a run no longer tells apart: such a value is refused like a bad matrix size.
+    // "nan" and "inf" are read by the number reading but are no densities either.
+    void setBitDensity(std::string_view value) {
+        const double density = leadingDecimal(value);
+        if (std::isfinite(density) && density > 0.0) {
+            params_.bitDensity = density;
+            return;
+        }
+        std::ostringstream kept;
+        kept << params_.bitDensity;
+        refuse("+++ Bitdichte '" + std::string(value) +
+               "' ist keine Zahl \xFC"
+               "ber 0; die bisherige Bitdichte " +
+               kept.str() + " bleibt");
     }
 
     // The value is the code field, then after the first comma the kinds of parameter 1, then
@@ -175,12 +189,36 @@ void readModelDescription(std::string_view bytes, ModelParams& params, CommandTa
     for (const std::string& line : splitLines(bytes)) reader.readLine(line);
 }
 
+bool isModelDescription(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    static constexpr std::string_view kKeys[] = {"matsize",  "bitdichte",   "zufallsbits",
+                                                 "merkmale", "homunkuli",   "nxtvariante",
+                                                 "name",     "dispalphabet"};
+    bool otherLines = false;
+    for (const std::string& line : splitLines(bytes)) {
+        const std::string_view t = trim(line);
+        if (t.empty() || t.front() == '!') continue;
+        const std::size_t eq = t.find('=');
+        const std::string key =
+            eq == std::string_view::npos ? std::string() : lowerAscii(trim(t.substr(0, eq)));
+        if (startsWith(key, "$") ||
+            std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys))
+            return true;
+        otherLines = true;
+    }
+    return !otherLines;
+}
+
 ModelFileStatus readModelFile(std::string_view programFolder, std::string_view modelFileSetting,
                               const LanguageLists& lists, ModelParams& params, CommandTable& table,
                               CodeAllocator& codes, const ModelReadReports& reports) {
     const std::string storedName = joinStoredName(programFolder, modelFileSetting);
     const std::optional<TextFile> file = readTextFile(storedName);
-    if (!file) return {false, lists.message(32) + " " + storedName};
+    if (!file)
+        return {false,
+                lists.message(32) + " " + storedName + " (" + unreadableReason(storedName) + ")"};
+    if (!isModelDescription(file->bytes))
+        return {false, lists.message(32) + " " + storedName + " (keine Modellbeschreibung)"};
     readModelDescription(file->bytes, params, table, codes, reports);
     return {true, {}};
 }

@@ -34,6 +34,11 @@ struct ModelReadReports {
 void readModelDescription(std::string_view bytes, ModelParams& params, CommandTable& table,
                           CodeAllocator& codes, const ModelReadReports& reports);
 
+// False for bytes that are no model description at all: binary bytes (a NUL), or lines of which
+// none is a known key or a command word. An empty file and one of comments only are descriptions
+// (every default applies).
+bool isModelDescription(std::string_view bytes);
+
 struct ModelFileStatus {
     bool ok = false;
     std::string message;  // when not ok: the text for the error dialog
@@ -41,8 +46,9 @@ struct ModelFileStatus {
 
 // Reads the model description named by the model file setting (relative to the program folder,
 // "\" or "/" between folders, any case; a UTF-8 file is converted). When the file cannot be
-// opened, nothing changes and the status carries message 32 of the message list, a blank, the
-// program folder and the setting.
+// opened, is not a regular file or is no model description, nothing changes and the status
+// carries message 32 of the message list, a blank, the program folder and the setting, and the
+// reason in parentheses.
 ModelFileStatus readModelFile(std::string_view programFolder, std::string_view modelFileSetting,
                               const LanguageLists& lists, ModelParams& params, CommandTable& table,
                               CodeAllocator& codes, const ModelReadReports& reports);

@@ -133,6 +133,7 @@ class Descriptor {
     }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
     // Closes and reports whether the close succeeded (a deferred write error shows here).
     bool close() {
         const int fd = fd_;
@@ -177,6 +178,27 @@ void syncFolder(const fs::path& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
+// The file a symbolic link leads to, through a chain of links; a link that leads nowhere yet
+// still gives the name it points at, so that the file is made there.
+fs::path followLinks(fs::path target) {
+    std::error_code ec;
+    for (int depth = 0; depth < 40 && fs::is_symlink(target, ec); ++depth) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+// An existing file that nobody may write (no write permission bit at all), or that this process
+// may not write, is kept as it is. The permission bits count for the super-user as well, who
+// could otherwise replace any file.
+bool writeProtected(const fs::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return (info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
 fs::path resolvePath(std::string_view storedName) {
@@ -199,9 +221,12 @@ std::string joinStoredName(std::string_view folder, std::string_view name) {
 
 std::optional<std::string> readFileBytes(std::string_view storedName) {
     const fs::path path = resolvePath(storedName);
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opening a FIFO for reading waits for a writer, and opening a device may wait for the
+    // device: the file is opened without waiting and refused unless it is a regular file.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::array<char, 64 * 1024> buffer{};
@@ -212,6 +237,45 @@ std::optional<std::string> readFileBytes(std::string_view storedName) {
         if (got == 0) return bytes;
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
+}
+
+FileProblem fileProblemOf(std::string_view storedName) {
+    struct stat info {};
+    if (::stat(resolvePath(storedName).c_str(), &info) != 0) {
+        switch (errno) {
+            case ENOENT:
+            case ENOTDIR:
+                return FileProblem::Missing;
+            case ENAMETOOLONG:
+                return FileProblem::NameTooLong;
+            case EACCES:
+                return FileProblem::NoAccess;
+            default:
+                return FileProblem::Unreadable;
+        }
+    }
+    if (S_ISDIR(info.st_mode)) return FileProblem::Folder;
+    if (!S_ISREG(info.st_mode)) return FileProblem::NotRegular;
+    return ::access(resolvePath(storedName).c_str(), R_OK) != 0 ? FileProblem::NoAccess
+                                                                : FileProblem::Unreadable;
+}
+
+std::string_view reasonText(FileProblem problem) {
+    switch (problem) {
+        case FileProblem::Missing:
+            return "nicht vorhanden";
+        case FileProblem::NameTooLong:
+            return "Name zu lang";
+        case FileProblem::NoAccess:
+            return "kein Zugriff";
+        case FileProblem::Folder:
+            return "ist ein Ordner";
+        case FileProblem::NotRegular:
+            return "ist keine gew\xF6hnliche Datei";
+        case FileProblem::Unreadable:
+            break;
+    }
+    return "nicht lesbar";
 }
 
 std::optional<TextFile> readTextFile(std::string_view storedName) {
@@ -260,23 +324,64 @@ std::string windows1252ToUtf8(std::string_view text) {
 }
 
 bool writeFileAtomically(std::string_view storedName, std::string_view bytes) {
-    const fs::path target = resolvePath(storedName);
-    if (target.filename().empty()) return false;
-    fs::path temporary;
-    Descriptor fd = createTemporary(target, temporary);
-    if (!fd.valid()) return false;
+    AtomicFileWriter writer(storedName);
+    writer.append(bytes);
+    return writer.commit();
+}
 
+AtomicFileWriter::AtomicFileWriter(std::string_view storedName)
+    : target_(followLinks(resolvePath(storedName))) {
+    if (target_.filename().empty() || writeProtected(target_)) return;
+    Descriptor fd = createTemporary(target_, temporary_);
+    if (!fd.valid()) return;
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd.get(), old.st_mode & 07777);
+    fd_ = fd.release();
+}
 
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const bool closed = fd.close();
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+void AtomicFileWriter::append(std::string_view bytes) {
+    constexpr std::size_t kBuffer = 64 * 1024;
+    if (!ok()) return;
+    if (buffer_.size() + bytes.size() > kBuffer && !flushBuffer()) return;
+    if (bytes.size() >= kBuffer) {
+        if (!writeAll(fd_, bytes)) discard();
+        return;
+    }
+    buffer_.append(bytes);
+}
+
+bool AtomicFileWriter::flushBuffer() {
+    if (!writeAll(fd_, buffer_)) {
+        discard();
         return false;
     }
-    syncFolder(target.parent_path());
+    buffer_.clear();
+    return true;
+}
+
+void AtomicFileWriter::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    buffer_.clear();
+}
+
+bool AtomicFileWriter::commit() {
+    if (!ok() || !flushBuffer()) return false;
+    Descriptor fd(std::exchange(fd_, -1));
+    const bool written = ::fsync(fd.get()) == 0;
+    const bool closed = fd.close();
+    if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temporary_.c_str());
+        return false;
+    }
+    syncFolder(target_.parent_path());
     return true;
 }
 

@@ -26,8 +26,19 @@ std::filesystem::path resolvePath(std::string_view storedName);
 std::string joinStoredName(std::string_view folder, std::string_view name);
 
 // The whole content of the file, or nothing when it cannot be opened or read (missing, a folder,
-// no permission). The name is resolved with resolvePath.
+// no permission). Only regular files are read: a FIFO or a device is refused without waiting for
+// it. The name is resolved with resolvePath.
 std::optional<std::string> readFileBytes(std::string_view storedName);
+
+// Why a file cannot be read (or made): what the file system says of its name.
+enum class FileProblem { Missing, NameTooLong, NoAccess, Folder, NotRegular, Unreadable };
+FileProblem fileProblemOf(std::string_view storedName);
+// The problem in a few words for a message (Windows-1252): "nicht vorhanden", "Name zu lang",
+// "kein Zugriff", "ist ein Ordner", "ist keine gew\xF6hnliche Datei", "nicht lesbar".
+std::string_view reasonText(FileProblem problem);
+inline std::string unreadableReason(std::string_view storedName) {
+    return std::string(reasonText(fileProblemOf(storedName)));
+}
 
 struct TextFile {
     std::string bytes;               // Windows-1252
@@ -52,7 +63,37 @@ std::string windows1252ToUtf8(std::string_view text);
 // temporary file in the same folder, every write is checked, the data is flushed to disk, and only
 // then the temporary file is renamed over the target. On any failure the temporary file is
 // removed, the old file is untouched, and the result is false. The name is resolved with
-// resolvePath; an existing file keeps its permissions.
+// resolvePath; a symbolic link is written through to the file it points at; an existing file keeps
+// its permissions, and one without any write permission (or one this process may not write) is
+// left alone: the result is false.
 bool writeFileAtomically(std::string_view storedName, std::string_view bytes);
+
+// The same replacement for content that is produced piece by piece (a protocol that grows while
+// a run goes on): the pieces go to the temporary file as they come, through a buffer of bounded
+// size, and commit() puts the file in place. A writer that is destroyed without a successful
+// commit removes its temporary file and leaves the old file untouched.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(std::string_view storedName);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once opening or any write has failed; appending then does nothing.
+    bool ok() const { return fd_ >= 0; }
+    void append(std::string_view bytes);
+    // Writes what is buffered, flushes it to disk and renames the file over the target. False on
+    // any failure (then nothing changed on disk).
+    bool commit();
+
+  private:
+    bool flushBuffer();
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::string buffer_;
+};
 
 }  // namespace lumor

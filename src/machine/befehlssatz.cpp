@@ -37,6 +37,12 @@ CommonCommand commandOf(const MachineContext& c, const RunState& s) {
     return lumor::commonCommandOf(c.commands->at(index).name);
 }
 
+// A data file that failed is reported the first time only: a loop that saves in every cycle
+// would otherwise fill the protocol with the same message.
+void reportOnce(RunState& s, const std::optional<std::string>& message) {
+    if (message && s.failedFiles.insert(*message).second) s.messages.push_back(*message);
+}
+
 }  // namespace
 
 void startRun(const MachineContext& c, RunState& s, const ProgramTable& program) {
@@ -161,10 +167,10 @@ void executeCommand(const MachineContext& c, RunState& s) {
             break;
         }
         case CommonCommand::Speicheredaten:
-            saveData(c, s.param1);
+            reportOnce(s, saveData(c, s.param1));
             break;
         case CommonCommand::Ladedaten:
-            loadData(c, s.param1);
+            reportOnce(s, loadData(c, s.param1));
             break;
         case CommonCommand::Pausiere:
         case CommonCommand::Other:

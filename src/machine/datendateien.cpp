@@ -14,6 +14,14 @@ void setCellOfIndex(AssocMatrix& m, long long k) {
     setCell(m, n - static_cast<int>(k / n), n - static_cast<int>(k % n));
 }
 
+// The file a message names: its path, or for a name that names no file of the program's
+// folder, that name as the parameter shows it.
+std::string failedName(const MachineContext& c, const Vector& name, const std::string& path) {
+    if (!path.empty()) return path;
+    return "programme/" + std::string(trim(bitsToDisplay(vectorToBits(name, c.params->matrixSize),
+                                                         c.params->displayAlphabet)));
+}
+
 }  // namespace
 
 std::string matrixFileBytes(const AssocMatrix& m) {
@@ -53,7 +61,7 @@ std::string dataFilePath(const MachineContext& c, const Vector& name, std::strin
     return c.programFolder + "programme/" + file + std::to_string(n);
 }
 
-void saveData(const MachineContext& c, const Vector& name) {
+std::optional<std::string> saveData(const MachineContext& c, const Vector& name) {
     const int n = c.params->matrixSize;
     const MatrixSet& m = *c.matrices;
     const struct {
@@ -62,21 +70,34 @@ void saveData(const MachineContext& c, const Vector& name) {
     } files[] = {{".lgz", matrixFileBytes(m[kLongTermMatrix])},
                  {".krz", matrixFileBytes(m[kShortTermMatrix])},
                  {".var", c.variables ? variableFileBytes(*c.variables, n) : std::string("0\n")}};
+    std::optional<std::string> failure;
     for (const auto& f : files) {
         const std::string path = dataFilePath(c, name, f.extension);
-        if (!path.empty()) writeFileAtomically(path, f.bytes);
+        if (!path.empty() && writeFileAtomically(path, f.bytes)) continue;
+        if (failure) continue;
+        failure = "+++ Datei l\xE4sst sich nicht schreiben: " + failedName(c, name, path);
+        if (!path.empty() && fileProblemOf(path) == FileProblem::NameTooLong)
+            *failure += " (Name zu lang)";
     }
+    return failure;
 }
 
-void loadData(const MachineContext& c, const Vector& name) {
+std::optional<std::string> loadData(const MachineContext& c, const Vector& name) {
     MatrixSet& m = *c.matrices;
     const std::pair<const char*, MatrixIndex> files[] = {{".lgz", kLongTermMatrix},
                                                          {".krz", kShortTermMatrix}};
     for (const auto& [extension, which] : files) {
         const std::string path = dataFilePath(c, name, extension);
-        if (path.empty()) continue;
-        if (const auto bytes = readFileBytes(path)) addMatrixFileBytes(*bytes, m[which]);
+        if (const auto bytes = path.empty() ? std::nullopt : readFileBytes(path)) {
+            addMatrixFileBytes(*bytes, m[which]);
+            continue;
+        }
+        const FileProblem problem = path.empty() ? FileProblem::Unreadable : fileProblemOf(path);
+        if (problem != FileProblem::Missing)
+            return "+++ Datei l\xE4sst sich nicht lesen: " + failedName(c, name, path) + " (" +
+                   std::string(reasonText(problem)) + ")";
     }
+    return std::nullopt;
 }
 
 std::string romFilePath(std::string_view programFolder, int n) {

@@ -8,6 +8,7 @@
 // N × N lines "00" (clear) or "01" (set) in the same cell order. Every file name ends with N.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,15 @@ std::string variableFileBytes(const VariableTable& variables, int n);
 std::string dataFilePath(const MachineContext& context, const Vector& name,
                          std::string_view extension);
 
-// "speicheredaten": writes the long-term memory, the short-term memory and the variable codes;
-// a file that cannot be written is skipped without a message.
-void saveData(const MachineContext& context, const Vector& name);
-// "ladedaten": adds the saved long-term and short-term memories; missing files are skipped.
-void loadData(const MachineContext& context, const Vector& name);
+// "speicheredaten": writes the long-term memory, the short-term memory and the variable codes.
+// A file that cannot be written (a name the file system cannot hold, a full disk, a name that
+// leaves the program's folder) keeps its old content; the result is then the message that names
+// the first such file: "+++ Datei l\xE4sst sich nicht schreiben: " and the file.
+std::optional<std::string> saveData(const MachineContext& context, const Vector& name);
+// "ladedaten": adds the saved long-term and short-term memories. A missing file is skipped
+// without a message; a file that is there but cannot be read, or a name that can name no file,
+// gives the message "+++ Datei l\xE4sst sich nicht lesen: " with the file and the reason.
+std::optional<std::string> loadData(const MachineContext& context, const Vector& name);
 
 // The ROM bit file of size n: program folder + "rom/_rom.bits" + n.
 std::string romFilePath(std::string_view programFolder, int n);

@@ -44,7 +44,10 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
     host.startProtocol(control.showProtocol);
     const std::int64_t started = host.nowMs();
 
-    while (addressPresent(c, s) && !control.stopRequested) {
+    const auto stopSignalled = [&control] {
+        return control.stopSignal && control.stopSignal->load(std::memory_order_relaxed);
+    };
+    while (addressPresent(c, s) && !control.stopRequested && !stopSignalled()) {
         fetch(c, s);
         const bool protocolCommand = host.protocolVisible() && switches.commands;
         s.commandLine = protocolCommand || host.wantsCommandLine() ? currentLineNumber(c, s) : 0;
@@ -52,6 +55,11 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
             host.protocolLine(commandProtocolLine(s.word, s.commandPercent, lists, s.commandLine));
         host.cycleFetched(s);
         executeCommand(c, s);
+        for (const std::string& message : s.messages) {
+            host.showMessage(message);
+            host.protocolLine(message);
+        }
+        s.messages.clear();
         if (s.outputShown) {
             if (host.protocolVisible())
                 for (const std::string& line : outputProtocolLines(c, s, switches, display))

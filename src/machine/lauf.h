@@ -8,6 +8,7 @@
 // in RunControl and are read at the top of every cycle.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class MachineHost {
     virtual bool wantsCommandLine() { return false; }
     virtual void outputChanged(const RunState&) {}
     virtual void repaintMatrixViews(bool endOfRun) { (void)endOfRun; }
+    // A message the user can act upon (a data file that could not be written); the run also
+    // writes it to the protocol. The desktop shows it in the main window's message panel, an
+    // unattended run on its error output.
+    virtual void showMessage(const std::string& message) { (void)message; }
 };
 
 // Run settings and the flags a host changes during a run.
@@ -56,6 +61,9 @@ struct RunControl {
     bool pauses = true;  // false for unattended runs: nobody watches, nobody answers prompts
     bool running = false;
     bool stopRequested = false;
+    // Set from outside the run's thread of control (a signal handler of the unattended run):
+    // the run stops before its next cycle, as after "Stopp".
+    const std::atomic<bool>* stopSignal = nullptr;
 };
 
 struct RunResult {

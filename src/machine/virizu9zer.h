@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ struct RunState {
     // The command the last fetch decoded, so that carrying it out needs no second search.
     Vector decodedCommand;
     int decodedIndex = -1;
+    // Messages of the last command for the host (a data file that failed), and the data files
+    // whose failure was reported in this run: each is reported once.
+    std::vector<std::string> messages;
+    std::set<std::string> failedFiles;
 };
 
 // Everything a run reads and changes besides its registers.

@@ -1,6 +1,8 @@
 #include "sitzung/kommandozeile.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <memory>
 
@@ -13,9 +15,12 @@ namespace lumor {
 
 namespace {
 
-// Nobody watches an unattended run: no window, no pause, the protocol kept for the file.
+// Nobody watches an unattended run: no window, no pause. The protocol goes to its file as the
+// run goes, so an endless run needs no more memory than a short one.
 class UnattendedHost : public MachineHost {
   public:
+    UnattendedHost(AtomicFileWriter& protocol, std::ostream& err)
+        : protocol_(protocol), err_(err) {}
     void pumpEvents() override {}
     std::int64_t nowMs() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -24,22 +29,65 @@ class UnattendedHost : public MachineHost {
     }
     void sleepMs(int) override {}
     StepAnswer askSingleStep() override { return StepAnswer::Yes; }
-    void startProtocol(bool show) override {
-        lines.clear();
-        visible = show;
+    void startProtocol(bool show) override { visible_ = show; }
+    bool protocolVisible() override { return visible_; }
+    void protocolLine(const std::string& line) override {
+        protocol_.append(line);
+        protocol_.append("\n");
     }
-    bool protocolVisible() override { return visible; }
-    void protocolLine(const std::string& line) override { lines.push_back(line); }
+    void showMessage(const std::string& message) override {
+        err_ << windows1252ToUtf8(message) << "\n";
+        messages = true;
+    }
 
-    bool visible = false;
-    std::vector<std::string> lines;
+    bool messages = false;
+
+  private:
+    AtomicFileWriter& protocol_;
+    std::ostream& err_;
+    bool visible_ = false;
 };
 
 std::string utf8(std::string_view text) {
     return windows1252ToUtf8(text);
 }
 
-// The start-up sequence up to the translated program; nothing when the program cannot be read.
+// SIGINT and SIGTERM stop the unattended run; the handlers live while the run does.
+std::atomic<bool> stopSignalled{false};
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+    stopSignalled.store(true, std::memory_order_relaxed);
+}
+
+class StopSignals {
+  public:
+    StopSignals() {
+        stopSignalled.store(false);
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    int signal() const { return stopSignal; }
+
+  private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// The start-up sequence up to the translated program in the model its "::" line names; nothing
+// when the program or that model cannot be read.
 std::unique_ptr<Session> startSession(const CommandLine& line, const std::string& programFolder,
                                       std::ostream& err) {
     auto session = std::make_unique<Session>(programFolder, Random::fromEnvironment());
@@ -50,105 +98,185 @@ std::unique_ptr<Session> startSession(const CommandLine& line, const std::string
             << "modelle/modell1.txt\n";
         return nullptr;
     }
-    for (const std::string& message : session->modelMessages()) err << utf8(message) << "\n";
     if (!session->loadProgram(line.programFile)) {
-        err << utf8("+++ Datei l\xE4sst sich nicht lesen: ") << line.programFile << "\n";
+        const std::string path = session->pathOf(line.programFile);
+        err << utf8("+++ Datei l\xE4sst sich nicht lesen: " + path + " (" + unreadableReason(path) +
+                    ")")
+            << "\n";
         return nullptr;
     }
-    session->settings.currentProgram = session->programFile();
+    if (const auto error = session->switchToNamedModel()) {
+        err << utf8(*error) << "\n";
+        return nullptr;
+    }
+    for (const std::string& message : session->modelMessages()) err << utf8(message) << "\n";
     return session;
+}
+
+// The translation's messages, each pointing at the file and line it belongs to.
+void writeErrors(const Session& session, Translator& t, std::ostream& out) {
+    for (const ErrorReport& e : t.errors())
+        out << utf8(locatedMessage(e, session.lists, session.settings.language)) << "\n";
+}
+
+bool isCycleLimitOption(std::string_view lower) {
+    return lower == "/s" || startsWith(lower, "/s:");
+}
+
+CommandLine invalid(std::string problem) {
+    CommandLine line;
+    line.mode = CommandLine::Mode::Invalid;
+    line.problem = std::move(problem);
+    return line;
 }
 
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
+    bool check = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "--help" || a == "-h") return {CommandLine::Mode::Help, {}, false, {}, {}};
-        if (a == "--version") return {CommandLine::Mode::Version, {}, false, {}, {}};
+        const std::string lower = lowerAscii(a);
+        if (a == "--help" || a == "-h") {
+            CommandLine help;
+            help.mode = CommandLine::Mode::Help;
+            return help;
+        }
+        if (a == "--version") {
+            CommandLine version;
+            version.mode = CommandLine::Mode::Version;
+            return version;
+        }
         if (a == "--check") {
-            if (i + 1 >= arguments.size())
-                return {CommandLine::Mode::Invalid,
-                        {},
-                        false,
-                        {},
-                        "--check braucht eine Programmdatei"};
-            line.mode = CommandLine::Mode::Check;
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return invalid("--check braucht eine Programmdatei");
+            check = true;
+            if (!line.programFile.empty())
+                return invalid("mehr als eine Programmdatei: " + line.programFile + ", " +
+                               arguments[i + 1]);
             line.programFile = arguments[++i];
-        } else if (startsWith(a, "--")) {
-            return {CommandLine::Mode::Invalid, {}, false, {}, "unbekannte Option " + a};
-        } else if (lowerAscii(a) == "/p") {
+        } else if (lower == "/p") {
             line.protocol = true;
-        } else if (a.size() >= 2 && a[0] == '/' && (a[1] == 's' || a[1] == 'S')) {
-            const std::size_t colon = a.find(':');
-            if (colon != std::string::npos)
-                if (const auto limit = wholeNumber(std::string_view(a).substr(colon + 1)))
-                    line.cycleLimit = *limit;
-        } else if (!startsWith(a, "/")) {
-            if (line.mode != CommandLine::Mode::Check) line.mode = CommandLine::Mode::Unattended;
-            if (line.programFile.empty()) line.programFile = a;
+        } else if (isCycleLimitOption(lower)) {
+            const std::optional<long long> limit =
+                a.size() > 3 ? wholeNumber(std::string_view(a).substr(3)) : std::nullopt;
+            if (!limit || *limit < 1)
+                return invalid("ung\xFCltige Zyklengrenze '" + a +
+                               "': erwartet /s:N mit einer ganzen Zahl N ab 1");
+            line.cycleLimit = *limit;
+        } else if (a.empty()) {
+            return invalid("ein leeres Argument ist keine Programmdatei");
+        } else if (a.front() == '-' && a.size() > 1) {
+            return invalid("unbekannte Option '" + a + "'");
+        } else {
+            if (!line.programFile.empty())
+                return invalid("mehr als eine Programmdatei: " + line.programFile + ", " + a);
+            line.programFile = a;
         }
     }
+    if (check)
+        line.mode = CommandLine::Mode::Check;
+    else if (!line.programFile.empty())
+        line.mode = CommandLine::Mode::Unattended;
     return line;
 }
 
 int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err) {
     const std::unique_ptr<Session> session = startSession(line, programFolder, err);
-    if (!session) return 1;
+    if (!session) return kExitFailure;
+    Translator& t = session->translator();
+    if (t.abortMessage()) {
+        err << utf8(*t.abortMessage()) << "\n";
+        return kExitFailure;
+    }
+    writeErrors(*session, t, err);
+    const bool translationErrors = !t.errors().empty();
+    if (modelKindOf(session->params.name) != ModelKind::Durovu9) {
+        err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
+            << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
+        return kExitFailure;
+    }
+    session->settings.currentProgram = session->programFile();
+
+    const std::string protocolFile = session->pathOf(session->programFile()) + ".prot";
+    AtomicFileWriter protocol(protocolFile);
+    if (!protocol.ok()) {
+        err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
+        return kExitFailure;
+    }
     const bool protocolSetting = session->settings.protocol;
     session->settings.protocol = line.protocol;
     session->control.cycleLimit = line.cycleLimit;
     session->control.pauses = false;
-    UnattendedHost host;
-    if (!session->start(host)) {
-        err << "+++ Das Modell '" << utf8(session->params.name)
-            << "' kann nicht unbeaufsichtigt laufen\n";
+    session->control.stopSignal = &stopSignalled;
+    UnattendedHost host(protocol, err);
+    int signal = 0;
+    {
+        const StopSignals signals;
+        session->start(host);
+        signal = signals.signal();
     }
-    for (const std::string& message : session->modelMessages()) err << utf8(message) << "\n";
-    for (const std::string& message : session->enterMessages()) err << utf8(message) << "\n";
-
-    std::string protocol;
-    for (const std::string& l : host.lines) protocol.append(l).append("\n");
-    const std::string protocolFile = programFolder + session->programFile() + ".prot";
-    if (!writeFileAtomically(protocolFile, protocol))
-        err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << protocolFile << "\n";
+    session->control.stopSignal = nullptr;
+    bool failed = host.messages;
+    if (!protocol.commit()) {
+        err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
+        failed = true;
+    }
 
     session->settings.protocol = protocolSetting;
     releaseMatrixSet(session->matrices);
     if (!saveSettingsFile(settingsFolder(programFolder), session->settings, programFolder))
         err << utf8(std::string(kSettingsNotWritable)) << "\n";
-    return 0;
+    if (signal != 0) return 128 + signal;
+    if (failed) return kExitFailure;
+    return translationErrors ? kExitTranslationErrors : kExitOk;
 }
 
 int checkProgram(const CommandLine& line, const std::string& programFolder, std::ostream& out,
                  std::ostream& err) {
     const std::unique_ptr<Session> session = startSession(line, programFolder, err);
     if (!session) return 1;
-    const Translator& t = session->translator();
-    for (const ErrorReport& e : t.errors()) out << utf8(e.message) << "\n";
+    Translator& t = session->translator();
+    writeErrors(*session, t, out);
     if (t.abortMessage()) out << utf8(*t.abortMessage()) << "\n";
     return t.errors().empty() && !t.abortMessage() ? 0 : 1;
 }
 
 void printHelp(std::ostream& out) {
-    out << "Aufruf: lumor [PROGRAMM [/p] [/s:N]]\n"
-           "        lumor --check PROGRAMM\n"
-           "\n"
-           "Lumor simuliert einen Rechner, dessen einziger Speicher aus bin\xC3\xA4ren\n"
-           "Assoziativmatrizen besteht. Der Programmordner ist das aktuelle Verzeichnis.\n"
-           "\n"
-           "  PROGRAMM        l\xC3\xA4sst das Programm unbeaufsichtigt laufen und schreibt das\n"
-           "                  Protokoll nach PROGRAMM.prot\n"
-           "  /p              schreibt die Ausgaben ins Protokoll\n"
-           "  /s:N            h\xC3\xA4lt jeden Lauf nach N Zyklen an\n"
-           "  --check PROGRAMM  \xC3\xBC"
-           "bersetzt nur und gibt jede Fehlermeldung aus\n"
-           "                  (Ende mit Status 1, wenn es Fehler gibt)\n"
-           "  --help          diese Hilfe\n"
-           "  --version       die Version\n"
-           "\n"
-           "LUMOR_SEED=N     wiederholt einen Lauf mit denselben Zufallscodes\n";
+    out << utf8(
+        "Aufruf: lumor [PROGRAMM [/p] [/s:N]]\n"
+        "        lumor --check PROGRAMM\n"
+        "\n"
+        "Lumor simuliert einen Rechner, dessen einziger Speicher aus bin\xE4ren\n"
+        "Assoziativmatrizen besteht. Der Programmordner ist das aktuelle Verzeichnis.\n"
+        "Ohne Argumente \xF6"
+        "ffnet sich das Fenster; das braucht eine Anzeige.\n"
+        "\n"
+        "  PROGRAMM        l\xE4sst das Programm unbeaufsichtigt laufen und schreibt das\n"
+        "                  Protokoll nach PROGRAMM.prot (voller Pfad oder relativ zum\n"
+        "                  Programmordner)\n"
+        "  /p              schreibt die Ausgaben ins Protokoll\n"
+        "  /s:N            h\xE4lt jeden Lauf nach N Zyklen an (N ab 1)\n"
+        "  --check PROGRAMM  \xFC"
+        "bersetzt nur und gibt jede Fehlermeldung aus\n"
+        "                  (Ende mit Status 1, wenn es Fehler gibt)\n"
+        "  --help          diese Hilfe\n"
+        "  --version       die Version\n"
+        "\n"
+        "Status eines unbeaufsichtigten Laufs: 0 gelaufen; 1 Programm, Modell oder\n"
+        "Protokoll nicht lesbar oder schreibbar, \xDC"
+        "bersetzung abgebrochen; 2 falscher\n"
+        "Aufruf; 4 gelaufen, aber mit \xDC"
+        "bersetzungsfehlern; 128+N durch Signal N\n"
+        "(SIGINT, SIGTERM) angehalten, das Protokoll ist geschrieben.\n"
+        "\n"
+        "LUMOR_SEED=N     wiederholt einen Lauf mit denselben Zufallscodes\n");
+}
+
+void printUsageError(const CommandLine& line, std::ostream& err) {
+    err << "lumor: " << utf8(line.problem) << "\n";
+    printHelp(err);
 }
 
 void printVersion(std::ostream& out) {

@@ -58,17 +58,19 @@ CodeDisplay Session::codeDisplay() const {
 }
 
 std::optional<std::string> Session::loadModel(const std::string& modelFile) {
-    releaseMatrixSet(matrices);
-    initMatrixSet(matrices, params.matrixSize);
-    modelMessages_.clear();
+    std::vector<std::string> messages;
     ModelReadReports reports;
-    reports.noRoomForCode = [this] {
-        modelMessages_.push_back(formatErrorMessage(lists, settings.language, -1, 20, ""));
+    reports.noRoomForCode = [this, &messages] {
+        messages.push_back(formatErrorMessage(lists, settings.language, -1, 20, ""));
     };
-    reports.refused = [this](const std::string& text) { modelMessages_.push_back(text); };
+    reports.refused = [&messages](const std::string& text) { messages.push_back(text); };
+    // A file that cannot be read changes nothing: the model, the matrices and the entered
+    // program stay as they were.
     const ModelFileStatus status =
         readModelFile(programFolder_, modelFile, lists, params, commands, codes, reports);
     if (!status.ok) return status.message;
+    modelMessages_ = std::move(messages);
+    releaseMatrixSet(matrices);
     initMatrixSet(matrices, params.matrixSize);
     matrices.programEntered = false;
     modelLastRead = modelFile;
@@ -76,11 +78,25 @@ std::optional<std::string> Session::loadModel(const std::string& modelFile) {
     return std::nullopt;
 }
 
+std::optional<std::string> Session::switchToNamedModel() {
+    const std::string& named = translator_->namedModel();
+    const std::string previous = settings.currentModel;
+    if (!named.empty() && !sameStoredName(named, previous)) settings.currentModel = named;
+    if (sameStoredName(settings.currentModel, modelLastRead)) return std::nullopt;
+    auto error = loadModel(settings.currentModel);
+    // Nothing that cannot be read is remembered: the next start uses the model in force.
+    if (error) settings.currentModel = previous;
+    return error;
+}
+
 bool Session::loadStartModel() {
     const std::string fallback = "modelle/modell1.txt";
-    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentModel)))
-        settings.currentModel = fallback;
-    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentModel))) {
+    // A stored model that is missing, or that cannot be read at all, gives way to the fallback.
+    if (std::filesystem::exists(resolvePath(programFolder_ + settings.currentModel)) &&
+        !loadModel(settings.currentModel))
+        return true;
+    settings.currentModel = fallback;
+    if (!std::filesystem::exists(resolvePath(programFolder_ + fallback))) {
         std::error_code error;
         std::filesystem::create_directories(programFolder_ + "modelle", error);
         if (!writeFileAtomically(programFolder_ + fallback, "")) return false;
@@ -93,8 +109,13 @@ void Session::loadLanguage() {
     translator_->setup().language = settings.language;
 }
 
+std::string Session::pathOf(const std::string& storedName) const {
+    if (!storedName.empty() && storedName.front() == '/') return storedName;
+    return programFolder_ + storedName;
+}
+
 bool Session::loadProgram(const std::string& programFile) {
-    const auto file = readTextFile(programFolder_ + programFile);
+    const auto file = readTextFile(pathOf(programFile));
     if (!file) return false;
     setProgramFile(programFile);
     programFromUtf8_ = file->convertedFromUtf8;
@@ -104,12 +125,23 @@ bool Session::loadProgram(const std::string& programFile) {
 
 void Session::setProgramFile(const std::string& programFile) {
     programFile_ = withSlashes(programFile);
+    // A full name is kept relative to the program folder ("../" where it lies outside), as the
+    // file dialogs name what they choose, so that every stored name is a relative one.
+    if (!programFile_.empty() && programFile_.front() == '/') {
+        std::filesystem::path folder(programFolder_);
+        if (!folder.has_filename()) folder = folder.parent_path();  // the trailing "/"
+        const std::string relative = std::filesystem::path(programFile_)
+                                         .lexically_normal()
+                                         .lexically_relative(folder)
+                                         .generic_string();
+        if (!relative.empty() && relative != ".") programFile_ = relative;
+    }
     programFromUtf8_ = false;
-    translator_->setup().programFileFolder = programFolder_ + folderPartOf(programFile_);
+    translator_->setup().programFileFolder = pathOf(folderPartOf(programFile_));
 }
 
 bool Session::loadStartProgram() {
-    if (!std::filesystem::exists(resolvePath(programFolder_ + settings.currentProgram)))
+    if (!std::filesystem::exists(resolvePath(pathOf(settings.currentProgram))))
         settings.currentProgram = "programme/prog1.txt";
     return loadProgram(settings.currentProgram);
 }
@@ -148,22 +180,17 @@ std::vector<std::string> Session::enter() {
     return enterMessages_;
 }
 
-bool Session::start(MachineHost& host) {
-    const std::string& named = translator_->namedModel();
-    if (!named.empty() && !sameStoredName(named, settings.currentModel))
-        settings.currentModel = named;
-    if (!sameStoredName(settings.currentModel, modelLastRead)) {
-        if (loadModel(settings.currentModel)) return false;
-    }
+StartOutcome Session::start(MachineHost& host) {
+    if (auto error = switchToNamedModel()) return {false, std::move(error)};
     if (!matrices.programEntered) enter();
-    if (modelKindOf(params.name) != ModelKind::Durovu9) return false;
+    if (modelKindOf(params.name) != ModelKind::Durovu9) return {};
     control.singleStep = settings.singleStep;
     control.animation = settings.animation;
     control.showProtocol = settings.protocol;
     const RunResult result = runProgram(machineContext(), state, translator_->program(), host,
                                         control, lists, translator_->switches(), displayOptions());
     settings.singleStep = control.singleStep;
-    return result.started;
+    return {result.started, std::nullopt};
 }
 
 }  // namespace lumor

@@ -20,6 +20,13 @@
 
 namespace lumor {
 
+// What "Start" did: whether a run was started, and the message when the model the program names
+// cannot be read (the model in force stays).
+struct StartOutcome {
+    bool started = false;
+    std::optional<std::string> modelError;
+};
+
 class Session {
   public:
     // programFolder: the folder every relative name is resolved in, ending with "/".
@@ -28,17 +35,25 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Reads the model named by the setting (the caller has chosen it): empties the matrices,
-    // reads the description, marks the program not entered and translates again. Returns the
-    // error text for the error dialog when the file cannot be read (nothing changed then).
+    // Reads the model named by the setting (the caller has chosen it): reads the description,
+    // empties the matrices, marks the program not entered and translates again. Returns the
+    // error text for the error dialog when the file cannot be read (nothing changed then: the
+    // model, the matrices and the entered program stay).
     std::optional<std::string> loadModel(const std::string& modelFile);
-    // At start-up: a missing model falls back to "modelle/modell1.txt", created empty when it is
-    // missing too. False when even that cannot be made.
+    // As "Start" does first: reads the model the program's "::" line names when it is not the
+    // one read last. When it cannot be read, the error text; the model setting keeps the model
+    // in force then.
+    std::optional<std::string> switchToNamedModel();
+    // At start-up: a stored model that is missing or cannot be read falls back to
+    // "modelle/modell1.txt", created empty when it is missing too. False when even that fails.
     bool loadStartModel();
     // Reads the language lists of the setting's language and gives them to translation.
     void loadLanguage();
-    // Loads a program text (relative to the program folder) and translates it. False when it
-    // cannot be read; the previous program stays.
+    // The path of a stored name: a full name ("/...") as it is, any other relative to the
+    // program folder.
+    std::string pathOf(const std::string& storedName) const;
+    // Loads a program text (a full name, or relative to the program folder) and translates it.
+    // False when it cannot be read; the previous program stays.
     bool loadProgram(const std::string& programFile);
     // At start-up: the program of the settings, or "programme/prog1.txt" when it is missing.
     bool loadStartProgram();
@@ -51,8 +66,8 @@ class Session {
     // Translates and learns the program into the matrices; returns the address-check messages.
     std::vector<std::string> enter();
     // "Start": switches to the model the program names, enters the program when it is not
-    // entered, and runs it when the model is the bare machine. False when no run was started.
-    bool start(MachineHost& host);
+    // entered, and runs it when the model is the bare machine.
+    StartOutcome start(MachineHost& host);
 
     const std::string& programFolder() const { return programFolder_; }
     const std::string& programFile() const { return programFile_; }

@@ -330,8 +330,9 @@ void Translator::loadVariablesMacro(std::string_view args, int lineNumber) {
     if (!firstLine.empty() && firstLine.back() == '\r') firstLine.remove_suffix(1);
     const auto count = wholeNumber(firstLine);
     if (!count) {
-        abortMessage_ =
-            "'" + std::string(trim(firstLine)) + "' ist kein gültiger ganzzahliger Wert.";
+        abortMessage_ = "'" + std::string(trim(firstLine)) +
+                        "' ist kein g\xFC"
+                        "ltiger ganzzahliger Wert.";
         throw Aborted{};
     }
     pos = pos == std::string_view::npos ? text.size() : pos + 1;

@@ -65,7 +65,16 @@ struct ErrorReport {
     int number = 0;     // 1..48, or 0 for the translator's own messages
     std::string detail;
     std::string message;  // as the message panel shows it
+    // Where the line is: the file it belongs to (an included or subroutine file, by the name the
+    // program gives it; empty for the program itself) and its 0-based line in that file.
+    std::string file;
+    int fileLine = 0;
 };
+
+// The message of an error with the line counted in the file it belongs to and that file named
+// after the line, in the manner of compilers: " +++ Zeile 2 in 'ufehler.txt': ...". An error of
+// the program itself keeps its form, with the program's own line.
+std::string locatedMessage(const ErrorReport& error, const LanguageLists& lists, Language language);
 
 // Where a line of the expanded text comes from: its editor line, and for a line of an included
 // file its 0-based line in that file (-1 for the editor's own lines).
@@ -141,6 +150,9 @@ class Translator {
     struct Aborted {};  // thrown to stop the whole translation at once
 
     bool errorListFull();  // true once the list holds its capacity and the note that says so
+    // Fills in the file and file line of an error whose line belongs to the scope's file (the
+    // program's expanded text when the scope is empty).
+    void locate(ErrorReport& error, std::string_view lineScope) const;
     int n() const { return setup_.params->matrixSize; }
     double density() const { return setup_.params->bitDensity; }
     static std::string prefixOf(std::string_view scope);
@@ -201,6 +213,9 @@ class Translator {
     std::vector<Vector> callNumbers_;
     std::vector<std::string> progText_;
     std::vector<TextOrigin> origins_;
+    // The file each include line of the editor names, by editor line.
+    std::map<int, std::string> includeNames_;
+    bool includesExpanded_ = false;  // error lines count progText_ lines from then on
 
     bool onceChain_ = false;  // "&ifolge"
     bool onceNumberSequence_ = false;

@@ -33,7 +33,40 @@ void Translator::reportError(std::string_view scope, int line, int number,
         subroutineErrorFile_ = setup_.programFileFolder + bare + ".txt";
         mainPanel_ = " +++ Fehler im Unterprogramm '" + bare + "'";
     }
-    errors_.push_back({bare, line, number, std::string(detail), message});
+    errors_.push_back({bare, line, number, std::string(detail), message, {}, 0});
+    locate(errors_.back(), bare);
+}
+
+void Translator::locate(ErrorReport& error, std::string_view lineScope) const {
+    std::string_view bare = lineScope;
+    if (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
+    error.file.clear();
+    error.fileLine = error.line;
+    if (!bare.empty()) {
+        error.file = std::string(bare) + ".txt";
+    } else if (includesExpanded_ && error.line >= 0 &&
+               static_cast<std::size_t>(error.line) < origins_.size()) {
+        const TextOrigin& o = origins_[static_cast<std::size_t>(error.line)];
+        error.fileLine = o.fileLine < 0 ? o.editorLine : o.fileLine;
+        if (o.fileLine >= 0) error.file = includeNames_.at(o.editorLine);
+    }
+}
+
+std::string locatedMessage(const ErrorReport& e, const LanguageLists& lists, Language language) {
+    if (e.file.empty() && e.fileLine == e.line) return e.message;
+    std::string message;
+    if (e.number > 0) {
+        message = formatErrorMessage(lists, language, e.fileLine, e.number, e.detail);
+    } else {
+        const std::string lineText = formatErrorMessage(lists, language, e.fileLine, 2, "");
+        const std::size_t colon = lineText.find(": ");
+        if (colon == std::string::npos) return e.message;
+        message = lineText.substr(0, colon + 2) + e.detail;
+    }
+    const std::size_t colon = message.find(": ");
+    if (!e.file.empty() && colon != std::string::npos)
+        message.insert(colon, " in '" + e.file + "'");
+    return message;
 }
 
 // The error list is bounded like the tables: a program with more errors gets one note in their
@@ -43,7 +76,7 @@ bool Translator::errorListFull() {
     if (errors_.size() == kTableCapacity) {
         const std::string text = "Mehr als 8192 Fehler: weitere werden nicht gemeldet";
         mainPanel_ = " +++ " + text;
-        errors_.push_back({{}, -1, 0, text, mainPanel_});
+        errors_.push_back({{}, -1, 0, text, mainPanel_, {}, -1});
     }
     return true;
 }
@@ -66,7 +99,8 @@ void Translator::reportProblem(std::string_view scope, int line, std::string_vie
         subroutineErrorFile_ = setup_.programFileFolder + bare + ".txt";
         mainPanel_ = " +++ Fehler im Unterprogramm '" + bare + "'";
     }
-    errors_.push_back({bare, line, 0, std::string(text), message});
+    errors_.push_back({bare, line, 0, std::string(text), message, {}, 0});
+    locate(errors_.back(), bare);
 }
 
 Vector Translator::newCode(CodeClass cls) {
@@ -126,6 +160,8 @@ void Translator::reset() {
     subroutineFiles_.clear();
     progText_.clear();
     origins_.clear();
+    includeNames_.clear();
+    includesExpanded_ = false;
 }
 
 void Translator::translateProgram(const std::vector<std::string>& editorLines) {
@@ -162,12 +198,14 @@ void Translator::expandIncludes(const std::vector<std::string>& editorLines) {
             reportError({}, editorLine, 46, name);
             continue;
         }
+        includeNames_.emplace(editorLine, name);
         int fileLine = 0;
         for (std::string& line : splitLines(*bytes)) {
             progText_.push_back(std::move(line));
             origins_.push_back({editorLine, fileLine++});
         }
     }
+    includesExpanded_ = true;
 }
 
 void Translator::mainPass() {

@@ -58,16 +58,24 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
     }
 
     const std::vector<std::string>* body = subroutineFile(name);
-    if (!body) return reportError(name, lineNumber, 29, name);
+    if (!body) {
+        // The message belongs to the missing subroutine, the line to the call.
+        const std::size_t before = errors_.size();
+        reportError(name, lineNumber, 29, name);
+        if (errors_.size() > before) locate(errors_.back(), callerScope);
+        return;
+    }
     if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
         return reportProblem(callerScope, lineNumber,
                              "Das Unterprogramm '" + name +
-                                 "' ruft sich selbst auf, bevor es zu Ende übersetzt ist");
+                                 "' ruft sich selbst auf, bevor es zu Ende \xFC"
+                                 "bersetzt ist");
     }
     int sub = subroutines_.indexOf(name);
     if (!sub && subroutines_.full()) {
         return reportProblem(callerScope, lineNumber,
-                             "Mehr als 8192 Unterprogramme: der Aufruf wird nicht übersetzt");
+                             "Mehr als 8192 Unterprogramme: der Aufruf wird nicht \xFC"
+                             "bersetzt");
     }
     const int callNumber = sub ? subroutines_.at(sub).calls + 1 : 1;
     addMark("Start '" + name + "' (" + std::to_string(callNumber) + ")");
@@ -130,7 +138,8 @@ void Translator::expandCall(std::string_view callText, std::string_view callerSc
         subroutines_.at(sub).calls = callNumber;
         if (callNumbers_.size() >= kTableCapacity) {
             return reportProblem(callerScope, lineNumber,
-                                 "Mehr als 8192 Aufrufnummern: der Aufruf wird nicht übersetzt");
+                                 "Mehr als 8192 Aufrufnummern: der Aufruf wird nicht \xFC"
+                                 "bersetzt");
         }
         callNumbers_.push_back(newCode(CodeClass::CallNumbers));
         const Vector number = variables_.codeOf(prefix + kCallNumber);

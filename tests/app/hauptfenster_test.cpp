@@ -448,6 +448,22 @@ TEST_F(MainWindowTest, TablesPaneFollowsItsSettingsAndKeepsItsWidth) {
     EXPECT_EQ(window->editorPaneWidth(), 420);
 }
 
+// A data file that a run cannot write is reported in the message panel and the protocol.
+TEST_F(MainWindowTest, AFailedSaveOfARunShowsInTheMessagePanel) {
+    fs::create_directories(root / "pf" / "programme" / "x.lgz1024");  // a folder in its place
+    writeProgram("programme/daten.txt", "speicheredaten \"x\"\nzeige *1\n");
+    open();
+    ASSERT_TRUE(window->loadProgram("programme/daten.txt"));
+    window->durovuWindow().setSpeed(1);
+    session->settings.protocol = true;
+    action("start").trigger();
+    ASSERT_TRUE(waitFor([&] { return session->state.cycles == 2 && !session->control.running; }));
+    const QString message =
+        toQt("+++ Datei l\xE4sst sich nicht schreiben: " + folder + "programme/x.lgz1024");
+    EXPECT_EQ(window->messagePanel().text(), message);
+    EXPECT_TRUE(window->protocolWindow().lines().contains(message));
+}
+
 TEST_F(MainWindowTest, StartEntersShowsTheDurovuWindowAndRuns) {
     open();
     window->durovuWindow().setSpeed(1);

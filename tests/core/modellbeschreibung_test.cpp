@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/erkennung.h"
 #include "core/textdatei.h"
+#include "testordner.h"
 
 namespace lumor {
 namespace {
@@ -87,8 +89,7 @@ TEST(ModelDescription, NumbersAreReadAsFarAsTheyGoAndStoredInTheirWidth) {
         {"nxtvariante=65537", variant, 1},    {"zufallsbits=$10", randomBits, 16},
         {"zufallsbits=0x1F", randomBits, 31}, {"zufallsbits=12abc", randomBits, 12},
         {"zufallsbits=abc", randomBits, 0},   {"bitdichte=2.5", density, 2.5},
-        {"bitdichte=3,7", density, 3},        {"bitdichte=abc", density, 0},
-        {"bitdichte=nan", density, 0},
+        {"bitdichte=3,7", density, 3},
     };
     for (const auto& [line, field, expected] : cases) {
         Model m;
@@ -236,6 +237,25 @@ TEST(ModelDescription, AMatrixSizeOutsideTheRangeIsRefusedAndTheOldOneKept) {
                      "bleibt"));
 }
 
+// A density of 0 gave every "%" command a code of one position; with N = 1024 the recognition's
+// tolerance of 3 then took every command for the last word.
+TEST(ModelDescription, ABitDensityNotAboveZeroIsRefusedAndTheOneInForceKept) {
+    for (const char* value : {"0", "-2", "abc", "nan", "-inf", ""}) {
+        Model m(1024);
+        m.read(std::string("bitdichte=") + value + "\n$a=%\n$b=%\n");
+        EXPECT_EQ(m.params.bitDensity, 1.0) << value;
+        ASSERT_EQ(m.refused.size(), 1U) << value;
+        EXPECT_EQ(m.refused[0], "+++ Bitdichte '" + std::string(value) +
+                                    cp1252("' ist keine Zahl über 0; die bisherige Bitdichte 1 "
+                                           "bleibt"));
+        EXPECT_EQ(m.code(1).count(1024), 10) << value;
+        EXPECT_FALSE(similar(m.code(1), m.code(2), m.params)) << value;
+    }
+    Model m;
+    m.read("bitdichte=2.5\nbitdichte=0\n");
+    EXPECT_EQ(m.params.bitDensity, 2.5);
+}
+
 TEST(ModelDescription, CommandWordsBeyondTheCapacityAreRefusedWithOneMessage) {
     std::string file;
     for (int i = 1; i <= kMaxCommandWords + 3; ++i) file += "$w" + std::to_string(i) + "=0\n";
@@ -275,11 +295,38 @@ TEST(ModelFile, AMissingFileChangesNothingAndNamesTheFile) {
                                                  m.params, m.table, m.codes, m.reports);
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, cp1252("+++ Modelldatei lässt sich nicht öffnen: ") + kFixtureFolder +
-                                  "/modelle\\fehlt.txt");
+                                  "/modelle\\fehlt.txt (nicht vorhanden)");
     EXPECT_EQ(m.params.matrixSize, 32);
     EXPECT_EQ(m.params.name, "Robot alt");
     ASSERT_EQ(m.table.count(), 1);
     EXPECT_EQ(m.table.at(1).name, "gehe");
+}
+
+TEST(ModelFile, WhatIsNoModelDescriptionChangesNothingAndSaysWhy) {
+    test::ScratchFolder folder;
+    folder.write("modelle/binaer.txt", std::string("name=x\0\x01\x02", 9));
+    folder.write("modelle/text.txt", "Dies ist ein Brief.\nGruss\n");
+    folder.write("modelle/ordner.txt/inhalt", "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"modelle/binaer.txt", "keine Modellbeschreibung"},
+        {"modelle/text.txt", "keine Modellbeschreibung"},
+        {"modelle/ordner.txt", "ist ein Ordner"},
+        {"modelle/fehlt.txt", "nicht vorhanden"},
+    };
+    for (const auto& [file, reason] : cases) {
+        Model m;
+        m.read("matsize=32\nname=Robot alt\n$gehe=1\n");
+        const ModelFileStatus status = readModelFile(folder.str() + "/", file, LanguageLists(),
+                                                     m.params, m.table, m.codes, m.reports);
+        EXPECT_FALSE(status.ok) << file;
+        EXPECT_NE(status.message.find(std::string(file) + " (" + reason + ")"), std::string::npos)
+            << status.message;
+        EXPECT_EQ(m.params.name, "Robot alt") << file;
+        EXPECT_EQ(m.table.count(), 1) << file;
+    }
+    // Empty, comments only, or a known key among unknown lines: descriptions.
+    for (const char* bytes : {"", "! nur Kommentar\n", "Notiz\nmatsize = 64\n", "$a=%"})
+        EXPECT_TRUE(isModelDescription(bytes)) << bytes;
 }
 
 TEST(ModelKind, TheNameChoosesTheWindowByItsExactPrefix) {

@@ -181,6 +181,67 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
+TEST(FilePaths, OnlyRegularFilesAreReadAndNothingWaitsForAFifoOrDevice) {
+    ScratchFolder folder;
+    const std::string fifo = folder.str() + "/modell.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Opening a FIFO for reading would wait for a writer forever; the alarm ends such a wait.
+    for (const std::string& name : {fifo, std::string("/dev/tty"), std::string("/dev/zero")}) {
+        EXPECT_TRUE(inChildProcess([&] {
+            ::alarm(10);
+            return !readFileBytes(name).has_value() && !readTextFile(name).has_value();
+        })) << name;
+    }
+}
+
+TEST(AtomicWrite, AWriteProtectedFileIsKeptAndALinkIsWrittenThrough) {
+    ScratchFolder folder;
+    folder.write("fest.init", "old");
+    ::chmod((folder.path() / "fest.init").c_str(), 0444);
+    EXPECT_FALSE(writeFileAtomically(folder.str() + "/fest.init", "new"));
+    EXPECT_EQ(folder.read("fest.init"), "old");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"fest.init"});
+
+    // A link, and a link to a link, whose file is in another folder; and a link that leads to a
+    // file not made yet.
+    folder.write("ziel/lumor.init", "old");
+    ASSERT_EQ(::symlink("ziel/lumor.init", (folder.path() / "zwischen").c_str()), 0);
+    ASSERT_EQ(::symlink("zwischen", (folder.path() / "lumor.init").c_str()), 0);
+    ASSERT_EQ(::symlink("ziel/neu.init", (folder.path() / "neu.init").c_str()), 0);
+    ASSERT_TRUE(writeFileAtomically(folder.str() + "/lumor.init", "new"));
+    ASSERT_TRUE(writeFileAtomically(folder.str() + "/neu.init", "neu"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "lumor.init"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "neu.init"));
+    EXPECT_EQ(folder.read("ziel/lumor.init"), "new");
+    EXPECT_EQ(folder.read("ziel/neu.init"), "neu");
+    EXPECT_EQ(folder.names("ziel"), (std::set<std::string>{"lumor.init", "neu.init"}));
+}
+
+TEST(AtomicWrite, AStreamedFileAppearsOnlyWhenCommitted) {
+    ScratchFolder folder;
+    folder.write("lauf.prot", "old");
+    std::string expected;
+    {
+        AtomicFileWriter writer(folder.str() + "/lauf.prot");
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = "Zeile " + std::to_string(i) + "\n";
+            writer.append(line);
+            expected += line;
+        }
+        writer.append(std::string(100 * 1024, 'x'));  // a piece larger than the buffer
+        expected += std::string(100 * 1024, 'x');
+        EXPECT_EQ(folder.read("lauf.prot"), "old");
+        ASSERT_TRUE(writer.commit());
+    }
+    EXPECT_EQ(folder.read("lauf.prot"), expected);
+    {
+        AtomicFileWriter abandoned(folder.str() + "/lauf.prot");
+        abandoned.append("half");
+    }
+    EXPECT_EQ(folder.read("lauf.prot"), expected);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"lauf.prot"});
+}
+
 TEST(AtomicWrite, AFailedRenameRemovesTheTemporaryFile) {
     ScratchFolder folder;
     folder.write("d/prog.txt/inside", "x");  // the target is a folder

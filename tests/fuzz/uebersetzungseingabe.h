@@ -93,70 +93,80 @@ inline std::string checkResults(const Translator& t, int n) {
     return {};
 }
 
+// The model and the translator an input sets up: the base model and the input's model lines
+// read, the program's lines and the files beside it in place.
+struct FuzzTranslation {
+    Random random{42};
+    CodeAllocator codes{random};
+    ModelParams params;
+    CommandTable commands;
+    std::map<std::string, std::string, std::less<>> files;
+    std::vector<std::string> lines;
+    std::optional<Translator> translator;
+
+    explicit FuzzTranslation(std::string_view bytes) {
+        const FuzzEnvironment& environment = FuzzEnvironment::get();
+        const auto selector = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.front());
+        const std::vector<std::string_view> parts =
+            splitParts(bytes.empty() ? bytes : bytes.substr(1));
+
+        std::string model;
+        if (selector % 3 == 1) model = environment.bundledModel + "\n";
+        if (selector % 3 == 2) model = std::string(kSmallModel);
+        model += parts[0];
+        ModelReadReports readReports;
+        readReports.noRoomForCode = [] {};
+        readReports.refused = [](const std::string&) {};
+        readModelDescription(model, params, commands, codes, readReports);
+
+        for (std::size_t i = 2; i < parts.size(); ++i) {
+            const std::string_view part = parts[i];
+            const std::size_t eol = part.find('\n');
+            const std::string_view name = part.substr(0, eol);
+            const std::string_view content =
+                eol == std::string_view::npos ? std::string_view() : part.substr(eol + 1);
+            files.try_emplace(std::string(name), content);
+        }
+
+        const int language = (selector / 3) % 4;
+        TranslationSetup setup;
+        setup.params = &params;
+        setup.commands = &commands;
+        setup.codes = &codes;
+        setup.random = &random;
+        setup.lists = &environment.lists[static_cast<std::size_t>(language)];
+        setup.language = static_cast<Language>(language);
+        setup.programFolder = "pf/";
+        setup.programFileFolder = "pf/programme/";
+        setup.readFile = [this](const std::string& path) -> std::optional<std::string> {
+            constexpr std::string_view folder = "pf/programme/";
+            if (path.compare(0, folder.size(), folder) != 0) return std::nullopt;
+            const std::string_view wanted = std::string_view(path).substr(folder.size());
+            for (const auto& [name, content] : files) {
+                if (wanted == name) return content;
+                if (wanted.size() > name.size() && wanted.compare(0, name.size(), name) == 0 &&
+                    wanted[name.size()] == '.')
+                    return content;
+            }
+            return std::nullopt;
+        };
+        if (parts.size() > 1) lines = splitLines(parts[1]);
+        translator.emplace(std::move(setup));
+    }
+    FuzzTranslation(const FuzzTranslation&) = delete;
+    FuzzTranslation& operator=(const FuzzTranslation&) = delete;
+};
+
 // Reads the model, translates the program with its files and checks the results. Returns what
 // went wrong, empty when nothing did; crashes, hangs and sanitizer reports show themselves.
 inline std::string translateFuzzInput(std::string_view bytes) {
-    const FuzzEnvironment& environment = FuzzEnvironment::get();
     if (bytes.empty()) return {};
-    const auto selector = static_cast<unsigned char>(bytes.front());
-    const std::vector<std::string_view> parts = splitParts(bytes.substr(1));
-
-    std::string model;
-    if (selector % 3 == 1) model = environment.bundledModel + "\n";
-    if (selector % 3 == 2) model = std::string(kSmallModel);
-    model += parts[0];
-
-    Random random(42);
-    CodeAllocator codes(random);
-    ModelParams params;
-    CommandTable commands;
-    int reports = 0;
-    ModelReadReports readReports;
-    readReports.noRoomForCode = [&reports] { ++reports; };
-    readReports.refused = [&reports](const std::string&) { ++reports; };
-    readModelDescription(model, params, commands, codes, readReports);
-    if (params.matrixSize < 1 || params.matrixSize > kMaxSize)
-        return "matrix size " + std::to_string(params.matrixSize);
-
-    std::map<std::string, std::string, std::less<>> files;
-    for (std::size_t i = 2; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        const std::size_t eol = part.find('\n');
-        const std::string_view name = part.substr(0, eol);
-        const std::string_view content =
-            eol == std::string_view::npos ? std::string_view() : part.substr(eol + 1);
-        files.try_emplace(std::string(name), content);
-    }
-
-    const int language = (selector / 3) % 4;
-    TranslationSetup setup;
-    setup.params = &params;
-    setup.commands = &commands;
-    setup.codes = &codes;
-    setup.random = &random;
-    setup.lists = &environment.lists[static_cast<std::size_t>(language)];
-    setup.language = static_cast<Language>(language);
-    setup.programFolder = "pf/";
-    setup.programFileFolder = "pf/programme/";
-    setup.readFile = [&files](const std::string& path) -> std::optional<std::string> {
-        constexpr std::string_view folder = "pf/programme/";
-        if (path.compare(0, folder.size(), folder) != 0) return std::nullopt;
-        const std::string_view wanted = std::string_view(path).substr(folder.size());
-        for (const auto& [name, content] : files) {
-            if (wanted == name) return content;
-            if (wanted.size() > name.size() && wanted.compare(0, name.size(), name) == 0 &&
-                wanted[name.size()] == '.')
-                return content;
-        }
-        return std::nullopt;
-    };
-
-    const std::vector<std::string> lines =
-        parts.size() > 1 ? splitLines(parts[1]) : std::vector<std::string>{};
-    Translator translator(std::move(setup));
+    FuzzTranslation f(bytes);
+    if (f.params.matrixSize < 1 || f.params.matrixSize > kMaxSize)
+        return "matrix size " + std::to_string(f.params.matrixSize);
     for (int round = 0; round < 2; ++round) {
-        translator.translateProgram(lines);
-        if (std::string breach = checkResults(translator, params.matrixSize); !breach.empty())
+        f.translator->translateProgram(f.lines);
+        if (std::string breach = checkResults(*f.translator, f.params.matrixSize); !breach.empty())
             return breach;
     }
     return {};

@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "core/textdatei.h"
+#include "core/texte.h"
 #include "machine/maschinenumgebung.h"
 
 namespace lumor {
@@ -74,6 +77,34 @@ TEST_F(DataFolder, SavedMemoriesAndVariablesLoadBack) {
     f.run("ladedaten \"fehlt\"\nspeicheredaten \"../weg\"\nzeige *1");
     EXPECT_EQ(f.result.cycles, 3);
     EXPECT_FALSE(std::filesystem::exists(folder / "weg.lgz256"));
+}
+
+// A data file that cannot be written or read is reported once per run, in the protocol and to the
+// host; the run goes on. With the display alphabet "01" the name of a 256-position parameter is
+// 256 characters long, more than a file name may be.
+TEST_F(DataFolder, AFailedSaveOrLoadIsReportedOnceAndTheRunGoesOn) {
+    std::string model = test::kTestModel;
+    model.replace(model.find("<ascii256>"), 10, "01");
+    for (const auto& [modelText, name, reason] :
+         {std::tuple<std::string, std::string, std::string>{model, "*1", "Name zu lang"},
+          {test::kTestModel, "\"voll\"", "ist ein Ordner"}}) {
+        std::filesystem::create_directories(folder / "programme" / "voll.lgz256");
+        test::MachineFixture f(modelText.c_str());
+        f.context.programFolder = folder.string() + "/";
+        const std::string twice = "speicheredaten " + name + "\nladedaten " + name + "\n";
+        f.run(twice + twice + "zeige *1");
+        EXPECT_EQ(f.result.cycles, 5) << name;
+        ASSERT_EQ(f.host.messages.size(), 2U) << name;
+        EXPECT_TRUE(startsWith(f.host.messages[0],
+                               "+++ Datei l\xE4sst sich nicht schreiben: " + folder.string()))
+            << f.host.messages[0];
+        EXPECT_NE(f.host.messages[1].find("+++ Datei l\xE4sst sich nicht lesen: "),
+                  std::string::npos);
+        EXPECT_NE(f.host.messages[1].find("(" + reason + ")"), std::string::npos)
+            << f.host.messages[1];
+        for (const std::string& message : f.host.messages)
+            EXPECT_EQ(std::count(f.host.lines.begin(), f.host.lines.end(), message), 1);
+    }
 }
 
 TEST_F(DataFolder, LaderomSetsTheRomCells) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 #include "core/kodierung.h"
 #include "core/texte.h"
 #include "machine/maschinenumgebung.h"
@@ -180,6 +183,30 @@ TEST(RunControl, CycleLimitStopsTheRun) {
     f.control.cycleLimit = 3;
     f.run("markiere oben\nzeige *1\nspringe oben");
     EXPECT_EQ(f.result.cycles, 3);
+}
+
+// A run without pauses (unattended) is stopped from outside by a signal's flag, and still ends
+// with its end line.
+TEST(RunControl, AStopSignalEndsAnEndlessRunWithItsEndLine) {
+    MachineFixture f;
+    std::atomic<bool> stop{false};
+    f.control.pauses = false;
+    f.control.stopSignal = &stop;
+    int fetched = 0;
+    struct CountingHost : test::HeadlessHost {
+        std::function<void()> onCycle;
+        void cycleFetched(const RunState&) override { onCycle(); }
+    } host;
+    host.onCycle = [&] {
+        if (++fetched == 7) stop = true;
+    };
+    f.translate("markiere oben\nzeige *1\nspringe oben");
+    f.context.variables = &f.translator->variables();
+    enterProgram(f.matrices, f.translator->program(), f.params.matrixSize);
+    const RunResult result = runProgram(f.context, f.state, f.translator->program(), host,
+                                        f.control, f.lists, f.translator->switches(), f.display);
+    EXPECT_EQ(result.cycles, 7);
+    EXPECT_TRUE(startsWith(host.lines.back(), "7 " + f.lists.message(36) + " ("));
 }
 
 TEST(Protocol, OutputLinesForLargeAndSmallMatrices) {

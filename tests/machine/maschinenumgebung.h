@@ -33,6 +33,7 @@ class HeadlessHost : public MachineHost {
     }
     bool protocolVisible() override { return visible; }
     void protocolLine(const std::string& line) override { lines.push_back(line); }
+    void showMessage(const std::string& message) override { messages.push_back(message); }
     bool wantsCommandLine() override { return showsCommandLines; }
     void cycleFetched(const RunState& state) override { commandLines.push_back(state.commandLine); }
 
@@ -44,6 +45,7 @@ class HeadlessHost : public MachineHost {
     std::vector<int> commandLines;  // of every cycle
     std::deque<StepAnswer> answers;
     std::vector<std::string> lines;
+    std::vector<std::string> messages;
     std::function<void()> onPump;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -449,6 +450,28 @@ TEST(SettingsFile, AFolderThatCannotBeWrittenKeepsTheOldFile) {
 
     EXPECT_FALSE(saveSettingsFile(folder.str() + "/fehlt", Settings{}, "/programm/"));
     EXPECT_EQ(kSettingsNotWritable, "+++ Initdatei 'lumor.init' l\xE4sst sich nicht schreiben");
+}
+
+// "Not writable: message, nothing written" holds for a read-only file too, whoever runs; a file
+// that is a symbolic link (settings kept elsewhere) stays a link and its target gets the lines.
+TEST(SettingsFile, AReadOnlyFileIsKeptAndALinkIsSavedThrough) {
+    ScratchFolder folder;
+    folder.write("fest/lumor.init", "animation=ein\n");
+    ::chmod((folder.path() / "fest" / "lumor.init").c_str(), 0444);
+    EXPECT_FALSE(saveSettingsFile(folder.str() + "/fest", Settings{}, "/programm/"));
+    EXPECT_EQ(folder.read("fest/lumor.init"), "animation=ein\n");
+
+    folder.write("punkte/lumor.init", "animation=ein\n");
+    std::filesystem::create_directories(folder.path() / "link");
+    ASSERT_EQ(::symlink("../punkte/lumor.init", (folder.path() / "link" / "lumor.init").c_str()),
+              0);
+    Settings settings;
+    settings.translationDelay = 321;
+    ASSERT_TRUE(saveSettingsFile(folder.str() + "/link", settings, "/programm/"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link" / "lumor.init"));
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(folder.str() + "/punkte", back));
+    EXPECT_EQ(back.translationDelay, 321);
 }
 
 }  // namespace
