@@ -23,10 +23,12 @@
 #include "app/fenstergeometrie.h"
 #include "app/hilfefenster.h"
 #include "app/optionenfenster.h"
+#include "app/paarfenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/qtuebersetzung.h"
+#include "app/romfenster.h"
 #include "app/rueckfragen.h"
 #include "app/tabellenbereich.h"
 #include "app/werkzeugfenster.h"
@@ -242,6 +244,7 @@ void MainWindow::buildMenus() {
     tablesAction_ =
         captioned(addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown), kTablesCaption);
     captioned(addAction(*viewMenu_, "fensteranordnen", &MainWindow::arrangeWindows), 33);
+    captioned(addAction(*viewMenu_, "rom", &MainWindow::showRom), 34);
     viewMenu_->addSeparator();
     animationAction_ = captioned(addToggle(*viewMenu_, "animation", &MainWindow::setAnimation), 35);
     singleStepAction_ =
@@ -304,6 +307,7 @@ void MainWindow::applyCaptions() {
     if (programTable_) programTable_->applyCaptions();
     if (subroutineEditor_) subroutineEditor_->applyCaptions();
     if (subroutineList_) subroutineList_->applyCaptions();
+    if (rom_) rom_->applyCaptions();
     refreshCaption();
 }
 
@@ -463,12 +467,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         QTimer::singleShot(100, this, &QWidget::close);
         return;
     }
+    if (rom_) rom_->storeWindowPlaces();
     writeSettings();
     askToSaveIfModified();
+    if (rom_) {
+        rom_->askToSaveIfModified();
+        rom_->pairWindow().askToSaveIfModified();
+    }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
     for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_,
                                                       programTable_.get(), subroutineEditor_.get(),
-                                                      subroutineList_.get()})
+                                                      subroutineList_.get(), rom_.get(),
+                                                      rom_ ? &rom_->pairWindow() : nullptr})
         if (w) w->close();
     if (matrixViews_) matrixViews_->setShown(false);
     event->accept();

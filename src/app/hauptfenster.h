@@ -36,6 +36,7 @@ class HelpWindow;
 class OptionsDialog;
 class ProgramEditor;
 class ProtocolWindow;
+class RomWindow;
 class Session;
 class TablesPane;
 
@@ -95,6 +96,7 @@ class MainWindow : public QMainWindow {
     // A double click on "§name" opens that subroutine in the subroutine editor.
     void openSubroutineOfSelection();
     void arrangeWindows();  // "Fenster anordnen"
+    void showRom();         // "ROM"
     // Menu "Simulation".
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
@@ -133,6 +135,7 @@ class MainWindow : public QMainWindow {
     Durovu9Window& durovuWindow() const { return *durovu_; }
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
+    RomWindow& romWindow() const { return *rom_; }
     QMenu& recentMenu() const { return *recentMenu_; }
     int editorPaneWidth() const;
 
@@ -216,6 +219,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<ProgramTableWindow> programTable_;
     std::unique_ptr<SubroutineEditor> subroutineEditor_;
     std::unique_ptr<SubroutineListWindow> subroutineList_;
+    std::unique_ptr<RomWindow> rom_;  // with its pair window
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -14,6 +14,7 @@
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
+#include "app/romfenster.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
@@ -34,6 +35,7 @@ void MainWindow::buildViewWindows() {
         openBeside(*w, *this);
         closeWithKeys(*w);
     }
+    rom_ = std::make_unique<RomWindow>(session_);  // "laderom" reads its grid while it shows
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
@@ -80,6 +82,12 @@ void MainWindow::disturbSequenceMatrix() {
 void MainWindow::disturbCommandMatrix() {
     disturbFromMenu(session_, kCommandMatrix, this);
     matrixViews_->refreshAll();
+}
+
+void MainWindow::showRom() {
+    rom_->show();
+    rom_->raise();
+    rom_->activateWindow();
 }
 
 void MainWindow::showProgramTable() {

@@ -329,6 +329,15 @@ bool writeFileAtomically(std::string_view storedName, std::string_view bytes) {
     return writer.commit();
 }
 
+bool writeFileAtomically(std::string_view storedName, const ByteProducer& produce) {
+    AtomicFileWriter writer(storedName);
+    const bool produced = writer.ok() && produce([&writer](std::string_view piece) {
+        writer.append(piece);
+        return writer.ok();
+    });
+    return produced && writer.commit();
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string_view storedName)
     : target_(followLinks(resolvePath(storedName))) {
     if (target_.filename().empty() || writeProtected(target_)) return;

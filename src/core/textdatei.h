@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,5 +96,11 @@ class AtomicFileWriter {
     int fd_ = -1;
     std::string buffer_;
 };
+
+// The same for content too large to hold at once: produce hands its pieces, in order, to the sink
+// it is given, and returns false (the sink's false included) to abandon the save.
+using ByteSink = std::function<bool(std::string_view piece)>;
+using ByteProducer = std::function<bool(const ByteSink& write)>;
+bool writeFileAtomically(std::string_view storedName, const ByteProducer& produce);
 
 }  // namespace lumor

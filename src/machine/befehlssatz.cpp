@@ -156,7 +156,10 @@ void executeCommand(const MachineContext& c, RunState& s) {
             s.output.copyFrom(s.input, n);
             break;
         case CommonCommand::Laderom:
-            loadRomIntoMatrix(c.programFolder, n, longTerm);
+            if (c.loadRom)
+                c.loadRom(longTerm);
+            else
+                loadRomIntoMatrix(c.programFolder, n, longTerm);
             break;
         case CommonCommand::Wuerfle: {
             s.output.clear();

@@ -107,10 +107,17 @@ std::string romFilePath(std::string_view programFolder, int n) {
 void addRomBits(std::string_view bytes, AssocMatrix& m) {
     const long long cells = static_cast<long long>(m.size()) * m.size();
     long long k = 0;
-    for (const std::string& line : splitLines(bytes)) {
-        if (k >= cells) break;
-        if (line != "00") setCellOfIndex(m, k);
+    // Line by line as splitLines cuts them, without holding them all: at N = 8192 there are 67
+    // million.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= bytes.size() && k < cells; ++i) {
+        const bool end = i == bytes.size();
+        if (!end && bytes[i] != '\n' && bytes[i] != '\r') continue;
+        if (end && start == i) break;
+        if (bytes.substr(start, i - start) != "00") setCellOfIndex(m, k);
         ++k;
+        if (!end && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -95,6 +96,9 @@ struct MachineContext {
     const VariableTable* variables = nullptr;  // of the last translation
     Random* random = nullptr;
     std::string programFolder;  // ends with "/"
+    // "laderom" of a host that keeps the ROM itself (the desktop application's ROM window): sets
+    // the ROM's cells in the matrix. Unset, the ROM bit file is read.
+    std::function<void(AssocMatrix&)> loadRom;
 };
 
 // Clears the registers and empties both memories; the run starts at line 1's address.

@@ -42,6 +42,7 @@ MachineContext Session::machineContext() {
     c.variables = &translator_->variables();
     c.random = &random;
     c.programFolder = programFolder_;
+    c.loadRom = loadRom;
     return c;
 }
 

@@ -3,6 +3,7 @@
 // unattended command line and the tests each start from a fresh one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ class Session {
     RunState state;
     RunControl control;
     std::string modelLastRead;
+    // The ROM that "laderom" reads when a window keeps it; see MachineContext::loadRom.
+    std::function<void(AssocMatrix&)> loadRom;
 
   private:
     ProtocolSwitches switchesFromSettings() const;
