@@ -9,6 +9,7 @@
 #include <cassert>
 
 #include "app/qttext.h"
+#include "core/sprachlisten.h"
 
 namespace lumor {
 
@@ -46,9 +47,10 @@ class CodingGrid : public QWidget {
 
 }  // namespace
 
-CodingFieldDialog::CodingFieldDialog(const CodingField& field, QWidget* parent)
+CodingFieldDialog::CodingFieldDialog(const CodingField& field, const LanguageLists& lists,
+                                     QWidget* parent)
     : QDialog(parent), field_(field) {
-    setWindowTitle(toQt("Umgebungskodierung festlegen"));
+    setWindowTitle(toQt(lists.caption(360)));
     setMinimumSize(200, 200);
     auto* column = new QVBoxLayout(this);
     grid_ = new CodingGrid(cells_);
@@ -73,9 +75,9 @@ CodingFieldDialog::CodingFieldDialog(const CodingField& field, QWidget* parent)
     column->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"));
-    cancel_ = new QPushButton(QStringLiteral("Abbruch"));
-    clear_ = new QPushButton(toQt("l\xF6schen"));
+    ok_ = new QPushButton(toQt(lists.caption(361)));
+    cancel_ = new QPushButton(toQt(lists.caption(362)));
+    clear_ = new QPushButton(toQt(lists.caption(363)));
     ok_->setDefault(true);
     for (QPushButton* b : {ok_, cancel_, clear_}) {
         b->setAutoDefault(b == ok_);
@@ -113,8 +115,8 @@ CodingFieldDialogRunner setCodingFieldDialogRunner(CodingFieldDialogRunner runne
     return previous;
 }
 
-bool editCodingField(CodingField& field, QWidget* parent) {
-    CodingFieldDialog dialog(field, parent);
+bool editCodingField(CodingField& field, const LanguageLists& lists, QWidget* parent) {
+    CodingFieldDialog dialog(field, lists, parent);
     if (dialogRunner())
         dialogRunner()(dialog);
     else

@@ -9,6 +9,10 @@
 
 #include "worlds/kodierfeld.h"
 
+namespace lumor {
+class LanguageLists;
+}
+
 class QLineEdit;
 class QPushButton;
 
@@ -17,7 +21,9 @@ namespace lumor {
 class CodingFieldDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit CodingFieldDialog(const CodingField& field, QWidget* parent = nullptr);
+    // The captions come from lists, in the current language.
+    CodingFieldDialog(const CodingField& field, const LanguageLists& lists,
+                      QWidget* parent = nullptr);
 
     // The grid cell of coding cell [a][b], a and b from 1 to 5.
     QLineEdit* cell(int a, int b) const;
@@ -50,6 +56,6 @@ using CodingFieldDialogRunner = std::function<void(CodingFieldDialog&)>;
 CodingFieldDialogRunner setCodingFieldDialogRunner(CodingFieldDialogRunner runner);
 
 // Opens the dialog on the field; true after "OK", and the field then holds what the grid says.
-bool editCodingField(CodingField& field, QWidget* parent);
+bool editCodingField(CodingField& field, const LanguageLists& lists, QWidget* parent);
 
 }  // namespace lumor

@@ -27,23 +27,32 @@ CodingFieldDialogs defaultCodingFieldDialogs(QWidget* parent, const LanguageList
     d.saveFile = [parent](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, title, folder, filter);
     };
-    d.edit = [parent](CodingField& field) { return editCodingField(field, parent); };
+    d.edit = [parent, &lists](CodingField& field) { return editCodingField(field, lists, parent); };
     d.showError = [parent, &lists](const QString& text) { showErrorWindow(parent, lists, text); };
     return d;
 }
 
 CodingFieldMenu::CodingFieldMenu(std::string programFolder, const LanguageLists& lists,
                                  CodingFieldSource source, QWidget* parent)
-    : QMenu(QStringLiteral("Kodierfeld"), parent),
+    : QMenu(parent),
       programFolder_(std::move(programFolder)),
       lists_(lists),
       source_(std::move(source)),
       dialogs_(defaultCodingFieldDialogs(parent, lists)) {
     assert(source_.field && source_.fileName);
-    new_ = addAction(QStringLiteral("Neu"), this, &CodingFieldMenu::newFile);
-    load_ = addAction(QStringLiteral("Laden..."), this, &CodingFieldMenu::load);
-    edit_ = addAction(QStringLiteral("Bearbeiten"), this, &CodingFieldMenu::edit);
-    saveAs_ = addAction(QStringLiteral("Sichern als..."), this, &CodingFieldMenu::saveAs);
+    new_ = addAction(QString(), this, &CodingFieldMenu::newFile);
+    load_ = addAction(QString(), this, &CodingFieldMenu::load);
+    edit_ = addAction(QString(), this, &CodingFieldMenu::edit);
+    saveAs_ = addAction(QString(), this, &CodingFieldMenu::saveAs);
+    applyCaptions();
+}
+
+void CodingFieldMenu::applyCaptions() {
+    setTitle(toQt(lists_.caption(364)));
+    new_->setText(toQt(lists_.caption(365)));
+    load_->setText(toQt(lists_.caption(366)));
+    edit_->setText(toQt(lists_.caption(367)));
+    saveAs_->setText(toQt(lists_.caption(368)));
 }
 
 QString CodingFieldMenu::folder() const {

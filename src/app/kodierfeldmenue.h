@@ -49,6 +49,8 @@ class CodingFieldMenu : public QMenu {
                     QWidget* parent = nullptr);
 
     void setDialogs(CodingFieldDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The menu's captions in the lists' current language; a window calls it after a change.
+    void applyCaptions();
 
     QAction* newAction() const { return new_; }
     QAction* loadAction() const { return load_; }

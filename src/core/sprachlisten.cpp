@@ -85,6 +85,10 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
           "Matrizen, in die das Programm gelernt wurde. St\xF6rungen der Matrizen zeigen, wie eine "
           "assoziative Maschine nachl\xE4sst."},
     {352, "OK"}, {355, "Drucker einrichten..."},
+    {360, "Umgebungskodierung festlegen"}, {361, "OK"}, {362, "Abbruch"}, {363, "l\xF6schen"},
+    {364, "Kodierfeld"}, {365, "Neu"}, {366, "Laden..."}, {367, "Bearbeiten"},
+    {368, "Sichern als..."},
+    {370, "Laden"}, {371, "F\xFCllen"},
 };
 // clang-format on
 

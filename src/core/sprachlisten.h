@@ -15,6 +15,7 @@
 //   320..329 protocol window, matrix views and threshold window,
 //   330..339 single-step and continue prompts, 340..349 options window,
 //   350..359 About window and program table, 360..369 the coding-field dialog and menu,
+//   370..379 the ROM window's entries, 380..399 the speech window,
 //   400..449 the Robot window, 450..499 the Turtle window, 500..549 the Homunkulus window,
 //   550..599 the NXT windows, each group named in the table as its window is built.
 // 280..299 and every number that names no caption are ignored when a list is read.

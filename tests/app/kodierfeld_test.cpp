@@ -61,7 +61,7 @@ TEST_F(CodingDialog, OpensWithTheValuesAndOkCountsTheFilledCells) {
         type(dialog, 1, 2, QStringLiteral("0"));    // a written 0 counts
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     };
-    ASSERT_TRUE(editCodingField(field, nullptr));
+    ASSERT_TRUE(editCodingField(field, LanguageLists{}, nullptr));
     EXPECT_EQ(field.count, 5);  // the two kept, " 3 ", "x" and "0"
     EXPECT_EQ(field.cell(3, 3), 3);
     EXPECT_EQ(field.cell(4, 4), 0);
@@ -77,14 +77,14 @@ TEST_F(CodingDialog, ClearEmptiesTheGridAndCancelChangesNothing) {
             for (int b = 1; b <= kCodingSide; ++b) EXPECT_TRUE(dialog.cell(a, b)->text().isEmpty());
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     };
-    EXPECT_FALSE(editCodingField(field, nullptr));
+    EXPECT_FALSE(editCodingField(field, LanguageLists{}, nullptr));
     EXPECT_EQ(field, someCoding());
 
     answer = [](CodingFieldDialog& dialog) {
         QTest::mouseClick(dialog.clearButton(), Qt::LeftButton);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     };
-    EXPECT_TRUE(editCodingField(field, nullptr));
+    EXPECT_TRUE(editCodingField(field, LanguageLists{}, nullptr));
     EXPECT_EQ(field, CodingField{});
 }
 
@@ -186,6 +186,20 @@ TEST_F(CodingMenu, LoadAndSaveAs) {
     menu.saveAsAction()->trigger();
     EXPECT_EQ(errors.back(),
               "+++ Kodierfelddatei 'nirgends/x.kod.txt' l\xE4\xDFt sich nicht schreiben");
+}
+
+TEST(CodingFieldCaptions, DialogAndMenuSpeakTheListsLanguage) {
+    LanguageLists lists = LanguageLists::load(LUMOR_PROGRAM_FOLDER "/", Language::English);
+    CodingFieldDialog dialog(CodingField{}, lists);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set the neighbourhood coding"));
+    EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+    CodingField field;
+    std::string name;
+    CodingFieldMenu menu(LUMOR_PROGRAM_FOLDER "/", lists, {&field, &name, "x.kod.txt"});
+    EXPECT_EQ(menu.title(), QStringLiteral("Coding field"));
+    lists = LanguageLists{};  // back to the built-in German
+    menu.applyCaptions();
+    EXPECT_EQ(menu.saveAsAction()->text(), QStringLiteral("Sichern als..."));
 }
 
 }  // namespace
