@@ -7,7 +7,9 @@
 #   prefix/share/applications/de.lumor.Lumor.desktop
 #   prefix/share/icons/hicolor/*/apps/de.lumor.Lumor.{svg,png}
 #   prefix/share/metainfo/de.lumor.Lumor.metainfo.xml
+#   prefix/share/man/man1/lumor.1.gz
 #   prefix/share/doc/lumor/{copyright,changelog.gz}
+#   prefix/share/lintian/overrides/lumor
 #
 # The PNG icons are rendered from the SVG and kept beside it:
 #   for s in 16 24 32 48 64 128 256; do
@@ -30,13 +32,20 @@ foreach(size 16 24 32 48 64 128 256)
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${LUMOR_ID}.png)
 endforeach()
 
-# The change log as Debian keeps it: compressed without a name or time stamp inside.
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-  COMMAND gzip -9nc ${LUMOR_PAKET}/changelog > ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-  DEPENDS ${LUMOR_PAKET}/changelog VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+# The manual page and the change log as Debian keeps them: compressed without a name or time
+# stamp inside.
+foreach(doc lumor.1 changelog)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    COMMAND gzip -9nc ${LUMOR_PAKET}/${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    DEPENDS ${LUMOR_PAKET}/${doc} VERBATIM)
+endforeach()
+add_custom_target(paketdokumente ALL
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/lumor.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumor.1.gz DESTINATION share/man/man1)
 install(FILES ${LUMOR_PAKET}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION share/doc/lumor)
+# What lintian need not warn about, with the reasons.
+install(FILES ${LUMOR_PAKET}/lintian-overrides DESTINATION share/lintian/overrides RENAME lumor)
 
 # The Debian package (scripts/package). The libraries come from dpkg-shlibdeps; what Qt loads at
 # run time (the platform plugins) and what helps without being needed are named here.
@@ -45,9 +54,9 @@ set(CPACK_PACKAGE_NAME lumor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "teaching simulator of a computer with associative memories")
+# The summary is the synopsis line; this text is the extended description below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "teaching simulator of a computer with associative memories
-Lumor simulates a computer whose only memories are binary associative
+    "Lumor simulates a computer whose only memories are binary associative
 matrices. A learner writes a program in a small German command language,
 has it checked, enters it into the matrices and runs it, watches the
 matrices, steps and logs the run, and damages the matrices to see how an
