@@ -47,8 +47,10 @@ install(FILES ${LUMOR_PAKET}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
 # What lintian need not warn about, with the reasons.
 install(FILES ${LUMOR_PAKET}/lintian-overrides DESTINATION share/lintian/overrides RENAME lumor)
 
-# The Debian package (scripts/package). The libraries come from dpkg-shlibdeps; what Qt loads at
-# run time (the platform plugins) and what helps without being needed are named here.
+# The Debian package (scripts/package). The libraries come from dpkg-shlibdeps; on Debian 12 the
+# platform plugins Qt loads at run time (xcb, offscreen) are part of libqt6gui6 among them. What
+# helps without being needed is recommended: the Wayland platform (else Qt uses XWayland), Qt's
+# own dialogs in the learner's language, the NXC compiler for the NXT robot, a font.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -68,8 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumor-Entwicklung <lumor@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "nbc, qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, nbc, fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -2,6 +2,7 @@
 // version. Only the desktop application needs a display; all but help and version work in the
 // program folder chosen at start (the current directory, or the personal one).
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
@@ -81,10 +82,10 @@ lumor::StartFolder startFolder(const char* argv0) {
         current, lumor::bundledProgramFolder(lumor::runningExecutable(argv0 ? argv0 : "lumor")),
         lumor::personalProgramFolderPath());
     for (const std::string& failure : start.update.failures)
-        std::cerr << "lumor: " << failure << "\n";
+        std::cerr << "lumor: " << lumor::windows1252ToUtf8(failure) << "\n";
     if (!start.problem.empty())
-        std::cerr << "lumor: " << start.problem << "; Programmordner: " << start.programFolder
-                  << "\n";
+        std::cerr << "lumor: " << lumor::windows1252ToUtf8(start.problem)
+                  << "; Programmordner: " << start.programFolder << "\n";
     if (start.personal) std::filesystem::current_path(start.programFolder, error);
     return start;
 }
@@ -107,6 +108,10 @@ int runInteractive(int argc, char** argv, const lumor::StartFolder& start) {
     qInstallMessageHandler(onQtMessage);
     Application application(argc, argv);
     qInstallMessageHandler(nullptr);
+    // The installed menu entry and icon carry this name (see paket/); the desktop matches the
+    // windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.lumor.Lumor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.lumor.Lumor")));
     lumor::Session session(programFolder, lumor::Random::fromEnvironment());
     lumor::loadSettingsFile(lumor::settingsFolder(programFolder), session.settings);
     session.loadLanguage();
@@ -128,7 +133,7 @@ int runInteractive(int argc, char** argv, const lumor::StartFolder& start) {
             QMessageBox::information(&window, QStringLiteral("Lumor"), text);
         } else if (!start.problem.empty()) {
             QMessageBox::warning(&window, QStringLiteral(" +++ Fehler"),
-                                 QString::fromUtf8(start.problem) + QStringLiteral(": ") +
+                                 lumor::toQt(start.problem) + QStringLiteral(": ") +
                                      QString::fromLocal8Bit(start.programFolder));
         }
     });

@@ -104,8 +104,8 @@ fs::path runningExecutable(std::string_view argv0) {
 
 std::optional<fs::path> bundledProgramFolder(const fs::path& executable) {
     const fs::path folder = executable.parent_path();
-    for (const fs::path& candidate : {folder.parent_path() / kBundledBelowPrefix,
-                                      folder / kBundledBesideExecutable})
+    for (const fs::path& candidate :
+         {folder.parent_path() / kBundledBelowPrefix, folder / kBundledBesideExecutable})
         if (isProgramFolder(candidate)) return candidate;
     return std::nullopt;
 }
@@ -165,18 +165,21 @@ FolderUpdate updatePersonalFolder(const fs::path& bundled, const fs::path& perso
             continue;
         }
         const std::string hash = hexOf(*bundledHash);
+        // Copies the bundled file over the target and records it under the list it belongs to.
+        const auto copyIn = [&](std::vector<std::string>& list) {
+            if (!copyContent(entry.path(), target)) {
+                fail(name, "l\xE4sst sich nicht schreiben");
+                return;
+            }
+            record[name] = hash;
+            recordChanged = true;
+            list.push_back(name);
+        };
         const auto recorded = record.find(name);
         const fs::file_status there = fs::symlink_status(target, entryError);
         if (!fs::exists(there)) {
             // Copied once and gone since: the learner deleted it.
-            if (recorded != record.end()) continue;
-            if (!copyContent(entry.path(), target)) {
-                fail(name, "l\xC3\xA4sst sich nicht schreiben");
-                continue;
-            }
-            record[name] = hash;
-            recordChanged = true;
-            update.added.push_back(name);
+            if (recorded == record.end()) copyIn(update.added);
             continue;
         }
         if (!fs::is_regular_file(there)) continue;
@@ -189,19 +192,13 @@ FolderUpdate updatePersonalFolder(const fs::path& bundled, const fs::path& perso
             recordChanged = true;
         } else if (recorded != record.end() && own == recorded->second) {
             // Untouched since it was copied: the newer bundled version takes its place.
-            if (!copyContent(entry.path(), target)) {
-                fail(name, "l\xC3\xA4sst sich nicht schreiben");
-                continue;
-            }
-            record[name] = hash;
-            recordChanged = true;
-            update.updated.push_back(name);
+            copyIn(update.updated);
         } else {
             update.kept.push_back(name);
         }
     }
     if (recordChanged && !writeCopyRecord(personal, record))
-        fail(std::string(kCopyRecordName), "l\xC3\xA4sst sich nicht schreiben");
+        fail(std::string(kCopyRecordName), "l\xE4sst sich nicht schreiben");
     return update;
 }
 
@@ -217,7 +214,7 @@ StartFolder chooseProgramFolder(const fs::path& currentDirectory,
     start.programFolder = withSlash(currentDirectory);
     if (isProgramFolder(currentDirectory)) return start;
     if (!personal) {
-        start.problem = "kein Heimatordner f\xC3\xBCr den pers\xC3\xB6nlichen Programmordner";
+        start.problem = "kein Heimatordner f\xFCr den pers\xF6nlichen Programmordner";
         return start;
     }
     if (bundled) {
@@ -227,8 +224,8 @@ StartFolder chooseProgramFolder(const fs::path& currentDirectory,
         return start;
     }
     if (!isProgramFolder(*personal)) {
-        start.problem = "der pers\xC3\xB6nliche Programmordner " + personal->string() +
-                        " l\xC3\xA4sst sich nicht anlegen";
+        start.problem = "der pers\xF6nliche Programmordner " + personal->string() +
+                        " l\xE4sst sich nicht anlegen";
         return start;
     }
     start.programFolder = withSlash(*personal);

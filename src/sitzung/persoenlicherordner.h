@@ -47,7 +47,7 @@ struct FolderUpdate {
     std::vector<std::string> added;     // bundled files copied in
     std::vector<std::string> updated;   // unchanged copies replaced by a newer bundled version
     std::vector<std::string> kept;      // copies the learner changed, left as they are
-    std::vector<std::string> failures;  // what could not be copied, with the reason (UTF-8)
+    std::vector<std::string> failures;  // what could not be copied, with the reason
 };
 
 // Makes the personal folder when it is missing and copies into it what the bundled folder has
@@ -60,7 +60,7 @@ struct StartFolder {
     std::string programFolder;  // ends with "/"
     bool personal = false;      // the personal folder is used
     FolderUpdate update;        // what was done to it
-    std::string problem;        // why the current directory is used although it is none (UTF-8)
+    std::string problem;        // why the current directory is used although it is none
 };
 
 // The current directory when it is a program folder; otherwise the personal folder, brought up

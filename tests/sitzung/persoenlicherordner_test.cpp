@@ -46,9 +46,9 @@ TEST(PersonalFolder, FirstStartCopiesTheBundledFolderAndLaterStartsKeepTheLearne
     Installation in;
     const FolderUpdate first = updatePersonalFolder(in.bundled, in.personal);
     EXPECT_TRUE(first.created);
-    EXPECT_EQ(sorted(first.added), (Names{"listen/menuee.txt", "modelle/modell1.txt",
-                                          "programme/kette.txt", "programme/prog1.txt",
-                                          "rom/zahlwoerter.lerne1024"}));
+    EXPECT_EQ(sorted(first.added),
+              (Names{"listen/menuee.txt", "modelle/modell1.txt", "programme/kette.txt",
+                     "programme/prog1.txt", "rom/zahlwoerter.lerne1024"}));
     EXPECT_TRUE(first.failures.empty());
     EXPECT_TRUE(isProgramFolder(in.personal));
     EXPECT_EQ(in.personalFile("programme/prog1.txt"), "zeige \"eins\"\n");
@@ -113,7 +113,8 @@ TEST(PersonalFolder, WhatStandsInTheWayIsReportedAndLeftAlone) {
 
     // A personal folder that cannot be made at all.
     in.scratch.write("blocked", "a file");
-    const FolderUpdate blocked = updatePersonalFolder(in.bundled, in.scratch.path() / "blocked" / "Lumor");
+    const FolderUpdate blocked =
+        updatePersonalFolder(in.bundled, in.scratch.path() / "blocked" / "Lumor");
     EXPECT_FALSE(blocked.failures.empty());
 }
 
