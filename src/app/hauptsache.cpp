@@ -1,7 +1,10 @@
 // The lumor executable: the desktop application, the unattended run, the syntax check, help and
-// version. Only the desktop application needs a display.
+// version. Only the desktop application needs a display; all but help and version work in the
+// program folder chosen at start (the current directory, or the personal one).
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,7 +13,9 @@
 
 #include "app/hauptfenster.h"
 #include "app/qttext.h"
+#include "core/textdatei.h"
 #include "sitzung/kommandozeile.h"
+#include "sitzung/persoenlicherordner.h"
 #include "sitzung/sitzung.h"
 
 namespace {
@@ -58,12 +63,55 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
     }
 }
 
+// The caption that tells where the personal program folder was made (Windows-1252, "%1" for the
+// folder).
+constexpr int kPersonalFolderNotice = 309;
+
+std::string shownFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// The program folder of this start: the current directory when it is one, else the personal
+// program folder, made or brought up to date from the bundled one. Whatever went wrong on the way
+// goes to the error output; the process then works in the program folder.
+lumor::StartFolder startFolder(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    lumor::StartFolder start = lumor::chooseProgramFolder(
+        current, lumor::bundledProgramFolder(lumor::runningExecutable(argv0 ? argv0 : "lumor")),
+        lumor::personalProgramFolderPath());
+    for (const std::string& failure : start.update.failures)
+        std::cerr << "lumor: " << lumor::windows1252ToUtf8(failure) << "\n";
+    if (!start.problem.empty())
+        std::cerr << "lumor: " << lumor::windows1252ToUtf8(start.problem)
+                  << "; Programmordner: " << start.programFolder << "\n";
+    if (start.personal) std::filesystem::current_path(start.programFolder, error);
+    return start;
+}
+
+// The notice of a new personal folder in the language of the settings, for the error output.
+void tellPersonalFolder(const std::string& programFolder) {
+    lumor::Settings settings;
+    lumor::loadSettingsFile(lumor::settingsFolder(programFolder), settings);
+    const lumor::LanguageLists lists = lumor::LanguageLists::load(programFolder, settings.language);
+    std::string text = lumor::windows1252ToUtf8(lists.caption(kPersonalFolderNotice));
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, shownFolder(programFolder));
+    std::cerr << text << "\n";
+}
+
 // Start-up: the settings, the language, the model (falling back to "modelle/modell1.txt") and the
 // program (falling back to "programme/prog1.txt"), then the main window.
-int runInteractive(int argc, char** argv, const std::string& programFolder) {
+int runInteractive(int argc, char** argv, const lumor::StartFolder& start) {
+    const std::string& programFolder = start.programFolder;
     qInstallMessageHandler(onQtMessage);
     Application application(argc, argv);
     qInstallMessageHandler(nullptr);
+    // The installed menu entry and icon carry this name (see paket/); the desktop matches the
+    // windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.lumor.Lumor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.lumor.Lumor")));
     lumor::Session session(programFolder, lumor::Random::fromEnvironment());
     lumor::loadSettingsFile(lumor::settingsFolder(programFolder), session.settings);
     session.loadLanguage();
@@ -76,6 +124,19 @@ int runInteractive(int argc, char** argv, const std::string& programFolder) {
     if (!session.loadStartProgram()) session.setProgramFile(session.settings.currentProgram);
     lumor::MainWindow window(session);
     window.show();
+    // Once the main window shows: where the new personal folder is, or why there is none.
+    QTimer::singleShot(0, &window, [&window, &session, &start] {
+        if (start.update.created) {
+            QString text = lumor::toQt(session.lists.caption(kPersonalFolderNotice));
+            text.replace(QStringLiteral("%1"),
+                         QString::fromLocal8Bit(shownFolder(start.programFolder)));
+            QMessageBox::information(&window, QStringLiteral("Lumor"), text);
+        } else if (!start.problem.empty()) {
+            QMessageBox::warning(&window, QStringLiteral(" +++ Fehler"),
+                                 lumor::toQt(start.problem) + QStringLiteral(": ") +
+                                     QString::fromLocal8Bit(start.programFolder));
+        }
+    });
     return application.exec();
 }
 
@@ -84,10 +145,18 @@ int runInteractive(int argc, char** argv, const std::string& programFolder) {
 int main(int argc, char** argv) {
     using lumor::CommandLine;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine line = lumor::parseCommandLine(arguments);
-    std::error_code error;
-    std::string programFolder = std::filesystem::current_path(error).string();
-    if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
+    CommandLine line = lumor::parseCommandLine(arguments);
+    // The modes that work in a program folder choose it first.
+    const auto programFolderFor = [&](CommandLine& command) {
+        std::error_code error;
+        const std::filesystem::path current = std::filesystem::current_path(error);
+        const lumor::StartFolder start = startFolder(argv[0]);
+        if (start.personal) {
+            command.programFile = lumor::programArgument(command.programFile, current);
+            if (start.update.created) tellPersonalFolder(start.programFolder);
+        }
+        return start.programFolder;
+    };
     try {
         switch (line.mode) {
             case CommandLine::Mode::Help:
@@ -96,10 +165,14 @@ int main(int argc, char** argv) {
             case CommandLine::Mode::Version:
                 lumor::printVersion(std::cout);
                 return 0;
-            case CommandLine::Mode::Check:
+            case CommandLine::Mode::Check: {
+                const std::string programFolder = programFolderFor(line);
                 return lumor::checkProgram(line, programFolder, std::cout, std::cerr);
-            case CommandLine::Mode::Unattended:
+            }
+            case CommandLine::Mode::Unattended: {
+                const std::string programFolder = programFolderFor(line);
                 return lumor::runUnattended(line, programFolder, std::cerr);
+            }
             case CommandLine::Mode::Invalid:
                 lumor::printUsageError(line, std::cerr);
                 return lumor::kExitUsage;
@@ -108,7 +181,7 @@ int main(int argc, char** argv) {
                     std::cerr << kNoDisplay;
                     return lumor::kExitUsage;
                 }
-                return runInteractive(argc, argv, programFolder);
+                return runInteractive(argc, argv, startFolder(argv[0]));
         }
     } catch (const std::exception& e) {
         std::cerr << "+++ Fehler: " << e.what() << "\n";

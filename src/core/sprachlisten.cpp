@@ -68,6 +68,9 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {303, "Unterprogramme"}, {304, " Alles l\xF6schen?"}, {305, "Vorgang nicht umkehrbar"},
     {306, "Modell:"}, {307, "Das Programm hat %1 Fehler. Trotzdem starten?"},
     {308, "F8 oder ein Klick hier: zum n\xE4" "chsten Fehler, Umschalt+F8: zum vorigen"},
+    {309, "Der pers\xF6nliche Programmordner ist angelegt: %1. Dort liegen die Beispiele; Lumor "
+          "arbeitet darin, wenn es nicht in einem Programmordner gestartet wird. Ge\xE4nderte "
+          "Dateien werden nie \xFC" "berschrieben."},
     {310, " Unterprogrammeditor"}, {311, "Schlie\xDF" "en"}, {315, " Unterprogramme"},
     {316, "Name"}, {317, "Parameter"}, {318, "Zeilen"}, {319, "Aufrufe"},
     {320, "Filtertext:"}, {321, "L\xF6schen"}, {325, "% belegt"}, {326, "Bild speichern..."},

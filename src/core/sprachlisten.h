@@ -11,7 +11,7 @@
 // window (1..68 the main window's menus and tables, 100..279 the other windows). Captions that
 // numbering lacks have numbers of our own from 300 on, again grouped by window:
 //   300..309 main window (recent programs, tables, program table, subroutines, delete-all
-//            question, title), 310..319 subroutine editor and subroutine list,
+//            question, title, the notice of the personal program folder), 310..319 subroutine editor and subroutine list,
 //   320..329 protocol window, matrix views and threshold window,
 //   330..339 single-step and continue prompts, 340..349 options window,
 //   350..359 About window and program table, 360..369 the coding-field dialog and menu,
