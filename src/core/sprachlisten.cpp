@@ -68,6 +68,7 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {303, "Unterprogramme"}, {304, " Alles l\xF6schen?"}, {305, "Vorgang nicht umkehrbar"},
     {306, "Modell:"}, {307, "Das Programm hat %1 Fehler. Trotzdem starten?"},
     {308, "F8 oder ein Klick hier: zum n\xE4" "chsten Fehler, Umschalt+F8: zum vorigen"},
+    {309, "Sprachdatei"},
     {310, " Unterprogrammeditor"}, {311, "Schlie\xDF" "en"}, {315, " Unterprogramme"},
     {316, "Name"}, {317, "Parameter"}, {318, "Zeilen"}, {319, "Aufrufe"},
     {320, "Filtertext:"}, {321, "L\xF6schen"}, {325, "% belegt"}, {326, "Bild speichern..."},
@@ -85,6 +86,10 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
           "Matrizen, in die das Programm gelernt wurde. St\xF6rungen der Matrizen zeigen, wie eine "
           "assoziative Maschine nachl\xE4sst."},
     {352, "OK"}, {355, "Drucker einrichten..."},
+    {380, " Sprachdatei anzeigen"}, {381, "Datei"}, {382, "\xD6" "ffnen"},
+    {383, "Schlie\xDF" "en"}, {384, "Anzeige"}, {385, "zur\xFC" "cksetzen"}, {386, "FFT"},
+    {387, "Chunksize"}, {388, "Anzahl Streifen"}, {389, "abspielen"},
+    {390, "Chunks abspielen"}, {391, "Sprachdatei \xF6" "ffnen"}, {392, "Sprachdateien"},
 };
 // clang-format on
 

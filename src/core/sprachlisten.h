@@ -11,10 +11,11 @@
 // window (1..68 the main window's menus and tables, 100..279 the other windows). Captions that
 // numbering lacks have numbers of our own from 300 on, again grouped by window:
 //   300..309 main window (recent programs, tables, program table, subroutines, delete-all
-//            question, title), 310..319 subroutine editor and subroutine list,
+//            question, title, speech file), 310..319 subroutine editor and subroutine list,
 //   320..329 protocol window, matrix views and threshold window,
 //   330..339 single-step and continue prompts, 340..349 options window,
 //   350..359 About window and program table, 360..369 the coding-field dialog and menu,
+//   380..399 the speech window,
 //   400..449 the Robot window, 450..499 the Turtle window, 500..549 the Homunkulus window,
 //   550..599 the NXT windows, each group named in the table as its window is built.
 // 280..299 and every number that names no caption are ignored when a list is read.
