@@ -60,7 +60,8 @@ void BM_FftsAlone(benchmark::State& state) {
     lumor::Spectrum spectrum(1024);
     for (auto _ : state) {
         for (int k = 0; k < file.frameCount(); ++k) {
-            spectrum.compute(std::span(file.samples).subspan(static_cast<std::size_t>(k) * 1024, 1024));
+            spectrum.compute(
+                std::span(file.samples).subspan(static_cast<std::size_t>(k) * 1024, 1024));
             benchmark::DoNotOptimize(spectrum.amplitudes().data());
         }
     }

@@ -114,8 +114,9 @@ void SpectrumView::paintEvent(QPaintEvent*) {
         painter.drawLine(0, baseline, w, baseline);
         const int frame = firstFrame_ + stripe - 1;
         if (frame >= speech_.frameCount()) continue;
-        spectrum.compute(std::span(speech_.samples)
-                             .subspan(static_cast<std::size_t>(frame) * s, static_cast<std::size_t>(s)));
+        spectrum.compute(
+            std::span(speech_.samples)
+                .subspan(static_cast<std::size_t>(frame) * s, static_cast<std::size_t>(s)));
         for (int x = 0; x < w; ++x) {
             const double a = spectrum.amplitude(binAt(x));
             curve[static_cast<std::size_t>(x)] =
@@ -128,8 +129,8 @@ void SpectrumView::paintEvent(QPaintEvent*) {
 
 void SpectrumView::mouseMoveEvent(QMouseEvent* event) {
     const int bin = binAt(event->position().toPoint().x());
-    emit pointerText(QStringLiteral("%1 Hz").arg(roundHalfEven(
-        binFrequency(bin, speech_.sampleRate, speech_.chunkSize))));
+    emit pointerText(QStringLiteral("%1 Hz").arg(
+        roundHalfEven(binFrequency(bin, speech_.sampleRate, speech_.chunkSize))));
 }
 
 void SpectrumView::mousePressEvent(QMouseEvent* event) {

@@ -40,14 +40,15 @@ SpeechWindow::SpeechWindow(Session& session, SpeechFile& speech, SoundDevice& de
 
     auto* fields = new QGridLayout;
     fields->setSpacing(2);
-    static constexpr const char* kNames[] = {"datei",     "format",     "kanaele",
-                                             "abtastrate", "bytesprosekunde", "bits",
-                                             "abtastwerte", "groesse",   "zoom"};
+    static constexpr const char* kNames[] = {"datei",       "format",          "kanaele",
+                                             "abtastrate",  "bytesprosekunde", "bits",
+                                             "abtastwerte", "groesse",         "zoom"};
     for (std::size_t i = 0; i < info_.size(); ++i) info_[i] = panel(central, kNames[i]);
     // The file name (or status) across the top, the header texts and the zoom below it.
     fields->addWidget(info_[0], 0, 0, 1, 4);
     const int order[] = {7, 1, 2, 3, 4, 5, 6, 8};  // size first, as the reader lists them
-    for (int k = 0; k < 8; ++k) fields->addWidget(info_[static_cast<std::size_t>(order[k])], 1 + k / 4, k % 4);
+    for (int k = 0; k < 8; ++k)
+        fields->addWidget(info_[static_cast<std::size_t>(order[k])], 1 + k / 4, k % 4);
     column->addLayout(fields);
 
     pages_ = new QStackedWidget(central);
@@ -157,8 +158,11 @@ void SpeechWindow::applyCaptions() {
 }
 
 SpeechPlace SpeechWindow::place() const {
-    return SpeechPlace{session_.programFolder(), speech_, device_,
-                       {session_.params.matrixSize, session_.params.displayAlphabet}, {}};
+    return SpeechPlace{session_.programFolder(),
+                       speech_,
+                       device_,
+                       {session_.params.matrixSize, session_.params.displayAlphabet},
+                       {}};
 }
 
 void SpeechWindow::showEvent(QShowEvent* event) {
@@ -170,12 +174,16 @@ void SpeechWindow::readCurrentFile() {
     const std::string status = readWaveFile(speech_);
     info_[0]->setText(toQt(status.empty() ? speech_.fileName : status));
     info_[7]->setText(toQt(speech_.info[0]));
-    for (int i = 1; i < 7; ++i) info_[static_cast<std::size_t>(i)]->setText(toQt(speech_.info[static_cast<std::size_t>(i)]));
+    for (int i = 1; i < 7; ++i)
+        info_[static_cast<std::size_t>(i)]->setText(
+            toQt(speech_.info[static_cast<std::size_t>(i)]));
     pointer_->clear();
     resetView();
 }
 
-bool SpeechWindow::spectrumShown() const { return pages_->currentIndex() == 1; }
+bool SpeechWindow::spectrumShown() const {
+    return pages_->currentIndex() == 1;
+}
 
 void SpeechWindow::resetView() {
     lumor::resetView(speech_);
@@ -225,7 +233,8 @@ void SpeechWindow::showSpectrum() {
 
 void SpeechWindow::setChunkSize(int size) {
     speech_.chunkSize = size;
-    for (QAction* a : findChildren<QAction*>(QStringLiteral("chunk%1").arg(size))) a->setChecked(true);
+    for (QAction* a : findChildren<QAction*>(QStringLiteral("chunk%1").arg(size)))
+        a->setChecked(true);
     refreshSpectrumRange();
     spectrum_->update();
 }

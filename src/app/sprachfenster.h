@@ -41,12 +41,12 @@ class SpeechWindow : public QMainWindow {
     // Menu "Datei".
     void open();  // "Öffnen": a WAV file of "wavs" becomes the current file
     // Menu "Anzeige".
-    void resetView();  // "zurücksetzen"
+    void resetView();     // "zurücksetzen"
     void showSpectrum();  // "FFT"
     void setChunkSize(int size);
     void setStripeCount(int count);
-    void play();  // "abspielen": view first to view last
-    void playChunks();  // "Chunks abspielen"
+    void play();                // "abspielen": view first to view last
+    void playChunks();          // "Chunks abspielen"
     void playFrame(int frame);  // a click on a stripe
 
     void applyCaptions();
@@ -54,7 +54,7 @@ class SpeechWindow : public QMainWindow {
 
     // The fields: 0 the file name or the reader's status, 1 to 7 the header texts, 8 the zoom.
     QLabel& infoField(int i) const { return *info_[static_cast<std::size_t>(i)]; }
-    QLabel& rangeField() const { return *range_; }    // first " - " last
+    QLabel& rangeField() const { return *range_; }      // first " - " last
     QLabel& pointerField() const { return *pointer_; }  // time or frequency under the pointer
     WaveformView& waveform() const { return *waveform_; }
     SpectrumView& spectrum() const { return *spectrum_; }

@@ -35,8 +35,8 @@ std::string upper(std::string word) {
 // 16 and 32 bits are signed; anything else is taken as 16-bit, as the reader takes it.
 QAudioFormat formatOf(const WaveHeader& h) {
     QAudioFormat f;
-    f.setSampleRate(h.sampleRate > 0 ? static_cast<int>(std::min<std::uint32_t>(h.sampleRate, 384000))
-                                     : 22050);
+    f.setSampleRate(
+        h.sampleRate > 0 ? static_cast<int>(std::min<std::uint32_t>(h.sampleRate, 384000)) : 22050);
     f.setChannelCount(h.channels >= 1 && h.channels <= 8 ? h.channels : 1);
     f.setSampleFormat(h.bitsPerSample == 8    ? QAudioFormat::UInt8
                       : h.bitsPerSample == 32 ? QAudioFormat::Int32
@@ -73,7 +73,8 @@ void SoundService::playWaveFile(const std::string& path) {
     const QAudioFormat format = formatOf(h);
     const std::size_t frameBytes = static_cast<std::size_t>(format.bytesPerFrame());
     const std::size_t available = bytes->size() - h.dataOffset;
-    const std::size_t length = std::min<std::size_t>(h.dataPresent, available) / frameBytes * frameBytes;
+    const std::size_t length =
+        std::min<std::size_t>(h.dataPresent, available) / frameBytes * frameBytes;
     if (length == 0) return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
@@ -84,7 +85,8 @@ void SoundService::playWaveFile(const std::string& path) {
     QBuffer buffer(&pcm);
     buffer.open(QIODevice::ReadOnly);
     QAudioSink sink(device, format);
-    const int soundMs = static_cast<int>(format.durationForBytes(static_cast<qint32>(length)) / 1000);
+    const int soundMs =
+        static_cast<int>(format.durationForBytes(static_cast<qint32>(length)) / 1000);
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
@@ -94,7 +96,8 @@ void SoundService::playWaveFile(const std::string& path) {
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         const QAudio::State state = sink.state();
         const bool drained = state == QAudio::IdleState || state == QAudio::StoppedState;
-        if ((drained && clock.elapsed() >= soundMs) || clock.elapsed() >= playbackLimitMs(soundMs)) {
+        if ((drained && clock.elapsed() >= soundMs) ||
+            clock.elapsed() >= playbackLimitMs(soundMs)) {
             timedOut_ = !drained;
             loop.quit();
         }
@@ -192,12 +195,18 @@ std::string SoundService::setFormat(Recording& r, const std::string& settings) {
         }
         int value = 0;
         if (!(words >> value)) return "missing value: " + w;
-        if (w == "BITSPERSAMPLE") bits = value;
-        else if (w == "CHANNELS") channels = value;
-        else if (w == "SAMPLESPERSEC") rate = value;
-        else if (w == "BYTESPERSEC") bytesPerSecond = value;
-        else if (w == "ALIGNMENT") alignment = value;
-        else return "unknown setting: " + w;
+        if (w == "BITSPERSAMPLE")
+            bits = value;
+        else if (w == "CHANNELS")
+            channels = value;
+        else if (w == "SAMPLESPERSEC")
+            rate = value;
+        else if (w == "BYTESPERSEC")
+            bytesPerSecond = value;
+        else if (w == "ALIGNMENT")
+            alignment = value;
+        else
+            return "unknown setting: " + w;
     }
     // Recordings are written as 16-bit mono; other forms are refused rather than mislabelled.
     if (bits != 16 || channels != 1 || rate < 1000 || rate > 192000 ||
@@ -213,8 +222,8 @@ std::string SoundService::save(Recording& r, const std::string& fileName) {
     const std::string_view bytes(r.pcm.constData(), static_cast<std::size_t>(r.pcm.size()));
     std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = sampleAt(bytes, 2 * k);
-    if (!writeFileAtomically(fileName, waveFileBytes(samples, static_cast<std::uint32_t>(
-                                                                  r.format.sampleRate()))))
+    if (!writeFileAtomically(
+            fileName, waveFileBytes(samples, static_cast<std::uint32_t>(r.format.sampleRate()))))
         return "cannot write: " + fileName;
     return {};
 }

@@ -117,9 +117,8 @@ std::string zoomText(const SpeechFile& speech) {
 
 int sampleAtColumn(const SpeechFile& speech, int x, int width) {
     if (width <= 0) return speech.first;
-    return static_cast<int>(
-        roundHalfEven(speech.first + static_cast<double>(x) * (speech.last - speech.first + 1) /
-                                         width));
+    return static_cast<int>(roundHalfEven(
+        speech.first + static_cast<double>(x) * (speech.last - speech.first + 1) / width));
 }
 
 std::string timeText(const SpeechFile& speech, int x, int width) {

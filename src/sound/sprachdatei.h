@@ -20,8 +20,8 @@ struct SpeechFile {
     int offset = 0;                     // samples by which the view is shifted from the centre
     int first = 1;                      // first and last sample shown
     int last = 0;
-    int chunkSize = 1024;   // FFT length: 128, 256, 512 or 1024
-    int stripeCount = 8;    // spectra shown at once: 1, 2, 4, 6, ..., 16
+    int chunkSize = 1024;  // FFT length: 128, 256, 512 or 1024
+    int stripeCount = 8;   // spectra shown at once: 1, 2, 4, 6, ..., 16
     // File size, format, channels, sample rate, bytes per second, bits per sample, sample count.
     std::array<std::string, 7> info;
 

@@ -17,7 +17,9 @@ constexpr int kFirstPeakBin = 3;
 constexpr int kLastPeakBin = 140;
 constexpr int kProtocolBins = 255;
 
-int signOf(long long v) { return (v > 0) - (v < 0); }
+int signOf(long long v) {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
@@ -33,17 +35,20 @@ SpeechAnalysis speechFileToVector(const SpeechFile& speech, const SpeechCoding& 
     std::vector<double> amplitudes(static_cast<std::size_t>(frames) * bins);
     double maximum = 0;
     for (int k = 0; k < frames; ++k) {
-        spectrum.compute(std::span(speech.samples).subspan(static_cast<std::size_t>(k) * s,
-                                                           static_cast<std::size_t>(s)));
+        spectrum.compute(
+            std::span(speech.samples)
+                .subspan(static_cast<std::size_t>(k) * s, static_cast<std::size_t>(s)));
         const auto a = spectrum.amplitudes();
         std::copy(a.begin(), a.end(), amplitudes.begin() + static_cast<std::ptrdiff_t>(k * bins));
         for (std::size_t i = 1; i < a.size(); ++i) maximum = std::max(maximum, a[i]);
     }
     result.maximum = static_cast<int>(roundHalfEven(maximum));
 
-    std::string protocol = "Spalte, Frequenz, St\xE4rke, Differenz, Peak?\r\n"
-                           "------------------------------------------\r\n"
-                           "Maximum: " + std::to_string(result.maximum) + "\r\n";
+    std::string protocol =
+        "Spalte, Frequenz, St\xE4rke, Differenz, Peak?\r\n"
+        "------------------------------------------\r\n"
+        "Maximum: " +
+        std::to_string(result.maximum) + "\r\n";
     const long long threshold = (2LL * result.maximum) / 100;
 
     // Second pass. amp(i) and rise(i) are 0 wherever the frame has no such bin.
@@ -51,9 +56,7 @@ SpeechAnalysis speechFileToVector(const SpeechFile& speech, const SpeechCoding& 
     std::vector<long long> rise(static_cast<std::size_t>(rises) + 1);
     for (int k = 1; k <= frames; ++k) {
         const double* a = amplitudes.data() + static_cast<std::size_t>(k - 1) * bins;
-        const auto amp = [&](int i) {
-            return i >= 0 && i < static_cast<int>(bins) ? a[i] : 0.0;
-        };
+        const auto amp = [&](int i) { return i >= 0 && i < static_cast<int>(bins) ? a[i] : 0.0; };
         std::fill(rise.begin(), rise.end(), 0);
         for (int i = 2; i <= s; ++i) rise[i] = roundHalfEven(amp(i) - amp(i - 1));
         std::vector<bool> peak(static_cast<std::size_t>(rises) + 1, false);

@@ -15,7 +15,8 @@ void writeTempWave(const SpeechPlace& place, int first, int n) {
     std::span<const std::int16_t> part;
     if (to >= from)
         part = std::span(speech.samples)
-                   .subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+                   .subspan(static_cast<std::size_t>(from - 1),
+                            static_cast<std::size_t>(to - from + 1));
     const std::string path = place.programFolder + kSpeechFolder + kPlaybackFile;
     if (!writeFileAtomically(path, waveFileBytes(part, kPlaybackRate))) return;
     place.device.playWaveFile(resolvePath(path).string());
@@ -23,7 +24,8 @@ void writeTempWave(const SpeechPlace& place, int first, int n) {
 
 void playSpeechFile(const SpeechPlace& place, const std::string& name) {
     std::string path = place.programFolder + kSpeechFolder + name;
-    if (name.empty() || !readFileBytes(path)) path = place.programFolder + kSpeechFolder + kFallbackSound;
+    if (name.empty() || !readFileBytes(path))
+        path = place.programFolder + kSpeechFolder + kFallbackSound;
     place.device.playWaveFile(resolvePath(path).string());
 }
 

@@ -109,8 +109,8 @@ std::string waveFileBytes(std::span<const std::int16_t> samples, std::uint32_t s
     put(out, 36 + dataLength, 4);
     out += "WAVEfmt ";
     put(out, 16, 4);
-    put(out, 1, 2);               // PCM
-    put(out, 1, 2);               // one channel
+    put(out, 1, 2);  // PCM
+    put(out, 1, 2);  // one channel
     put(out, sampleRate, 4);
     put(out, 2 * sampleRate, 4);  // bytes per second
     put(out, 2, 2);               // block align

@@ -61,8 +61,7 @@ class SpeechWindowTest : public ::testing::Test {
         session.loadLanguage();
         ASSERT_TRUE(session.loadStartModel());
         window.emplace(session, speech, device);
-        window->dialogs.openFile = [this](const QString&, const QString& folder,
-                                          const QString&) {
+        window->dialogs.openFile = [this](const QString&, const QString& folder, const QString&) {
             openedIn = folder;
             return chosen;
         };
@@ -77,7 +76,8 @@ class SpeechWindowTest : public ::testing::Test {
     // A file of n samples counting 0, 1, 2, ...
     std::string counting(int n) {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k) samples[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
+        for (int k = 0; k < n; ++k)
+            samples[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
         std::ofstream(wav("zaehlen.wav"), std::ios::binary) << waveFileBytes(samples, 22050);
         return wav("zaehlen.wav");
     }

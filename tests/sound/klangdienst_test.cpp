@@ -119,7 +119,8 @@ TEST(Klangdienst, BefehleDieNichtPassen) {
         {"CLOSE mySound", true},
         {"STOP mySound", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(service.command(c.command).empty(), c.accepted) << c.command;
+    for (const auto& c : cases)
+        EXPECT_EQ(service.command(c.command).empty(), c.accepted) << c.command;
 }
 
 // Runs only as the ctest entry Klangdienst.OhneGeraet, which points the process at a sound
@@ -132,7 +133,8 @@ TEST(KlangdienstOhneGeraet, EineMeldungUndEineLeereAufnahme) {
     std::vector<std::string> messages;
     SoundService service([&](const std::string& m) { messages.push_back(m); });
     const std::string tone = (folder.path() / "wavs" / "ton.wav").string();
-    std::ofstream(tone, std::ios::binary) << waveFileBytes(test::sines(2205, 1024, {{9000, 20}}), 22050);
+    std::ofstream(tone, std::ios::binary)
+        << waveFileBytes(test::sines(2205, 1024, {{9000, 20}}), 22050);
     service.playWaveFile(tone);
     service.playWaveFile(tone);
 

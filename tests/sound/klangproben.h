@@ -32,9 +32,9 @@ struct WaveBuilder {
     std::uint32_t fmtLength = 16;
     std::uint16_t tag = 1, channels = 1, bits = 16;
     std::uint32_t rate = 22050;
-    std::string extraChunks;       // whole chunks between "fmt " and "data"
-    std::uint32_t declared = 8;    // the data length in the header
-    std::size_t dataBytes = 8;     // the bytes that follow it
+    std::string extraChunks;     // whole chunks between "fmt " and "data"
+    std::uint32_t declared = 8;  // the data length in the header
+    std::size_t dataBytes = 8;   // the bytes that follow it
 
     std::string bytes() const {
         std::string out = riff;

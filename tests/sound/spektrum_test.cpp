@@ -13,8 +13,8 @@ TEST(Spektrum, SinusAufEinerBinfrequenzGibtSeineAmplitude) {
     const struct {
         int length, bin;
         double amplitude;
-    } cases[] = {{128, 1, 1000}, {128, 64 / 2, 30000}, {256, 17, 5000}, {512, 100, 123},
-                 {1024, 10, 8000}, {1024, 511, 2000}};
+    } cases[] = {{128, 1, 1000},  {128, 64 / 2, 30000}, {256, 17, 5000},
+                 {512, 100, 123}, {1024, 10, 8000},     {1024, 511, 2000}};
     for (const auto& c : cases) {
         Spectrum spectrum(c.length);
         ASSERT_TRUE(spectrum.ok());

@@ -26,10 +26,9 @@ TEST(WavLeser, InfoTexteUndAbtastwerte) {
     speech.zoom = 3;
     speech.offset = 7;
     EXPECT_EQ(read(speech, w.bytes()), "");
-    const std::array<std::string, 7> info = {"50 Bytes",           "PCM",
-                                             "Mono",               "22050 Hz Abtastrate",
-                                             "44100 Bytes/Sekunde", "16 Bits/Abtastwert",
-                                             "3 Abtastwerte"};
+    const std::array<std::string, 7> info = {
+        "50 Bytes",           "PCM",          "Mono", "22050 Hz Abtastrate", "44100 Bytes/Sekunde",
+        "16 Bits/Abtastwert", "3 Abtastwerte"};
     EXPECT_EQ(speech.info, info);
     EXPECT_EQ(speech.sampleRate, 22050);
     // Bytes 0 1 | 2 3 | 4 5 as little-endian 16-bit numbers.
@@ -60,8 +59,7 @@ TEST(WavLeser, FalscheKoepfeGebenIhrenStatus) {
         {"empty file", "", kUnknownFileFormat},
         {"cut in the format", good.substr(0, 30), kUnknownFileFormat},
         {"cut before the data length", good.substr(0, 42), kUnknownFileFormat},
-        {"fmt shorter than 16", with([](WaveBuilder& w) { w.fmtLength = 14; }),
-         kUnknownFileFormat},
+        {"fmt shorter than 16", with([](WaveBuilder& w) { w.fmtLength = 14; }), kUnknownFileFormat},
     };
     for (const auto& c : cases) {
         SpeechFile speech;
@@ -78,7 +76,8 @@ TEST(WavLeser, FalscheKoepfeGebenIhrenStatus) {
 TEST(WavLeser, ZusatzbloeckeVorDenDatenWerdenUebersprungen) {
     WaveBuilder w;
     // An odd-length chunk is padded to an even length.
-    w.extraChunks = std::string("LIST\x05\0\0\0INFOa\0", 14) + std::string("fact\x04\0\0\0\x01\0\0\0", 12);
+    w.extraChunks =
+        std::string("LIST\x05\0\0\0INFOa\0", 14) + std::string("fact\x04\0\0\0\x01\0\0\0", 12);
     SpeechFile speech;
     EXPECT_EQ(read(speech, w.bytes()), "");
     EXPECT_EQ(speech.count(), 4);
@@ -156,7 +155,8 @@ TEST(WavLeser, AusDerDatei) {
     EXPECT_EQ(readWaveFile(speech), "");
     EXPECT_EQ(speech.count(), SpeechFile::kMaxSamples);
     EXPECT_EQ(speech.info[6], "400000 Abtastwerte");
-    EXPECT_EQ(speech.sample(SpeechFile::kMaxSamples), static_cast<std::int16_t>(0xBFBE));  // bytes 599998, 599999
+    EXPECT_EQ(speech.sample(SpeechFile::kMaxSamples),
+              static_cast<std::int16_t>(0xBFBE));  // bytes 599998, 599999
     fs::remove_all(folder);
 }
 
@@ -166,8 +166,8 @@ TEST(WavSchreiber, KopfUndDatenFeldFuerFeld) {
     std::string expected = "RIFF";
     test::le(expected, 36 + 6, 4);
     expected += "WAVEfmt ";
-    for (auto [v, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2},
-                           {16u, 2}})
+    for (auto [v, size] :
+         {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}})
         test::le(expected, v, size);
     expected += "data";
     test::le(expected, 6, 4);
@@ -203,7 +203,7 @@ TEST(Wellenansicht, ZeitUnterDemZeiger) {
     speech.samples.assign(22050, 0);
     speech.sampleRate = 22050;
     resetView(speech);
-    EXPECT_EQ(timeText(speech, 0, 441), "0 ms");     // sample 1 of 22050 rounds to 0 ms
+    EXPECT_EQ(timeText(speech, 0, 441), "0 ms");  // sample 1 of 22050 rounds to 0 ms
     EXPECT_EQ(timeText(speech, 441, 441), "1000 ms");
     EXPECT_EQ(sampleAtColumn(speech, 220, 441), 11001);
     speech.sampleRate = 0;  // a header without a rate shows no time

@@ -42,10 +42,9 @@ TEST_F(Sprachvektor, OhneRahmenDerNullvektorUndDreiKopfzeilen) {
     EXPECT_EQ(a.peakText, "");
     EXPECT_EQ(a.vector, Vector());
     EXPECT_TRUE(a.protocolWritten);
-    EXPECT_EQ(protocolLines(),
-              (std::vector<std::string>{"Spalte, Frequenz, St\xE4rke, Differenz, Peak?",
-                                        "------------------------------------------",
-                                        "Maximum: 0"}));
+    EXPECT_EQ(protocolLines(), (std::vector<std::string>{
+                                   "Spalte, Frequenz, St\xE4rke, Differenz, Peak?",
+                                   "------------------------------------------", "Maximum: 0"}));
 }
 
 TEST_F(Sprachvektor, SpitzenZaehlenJeRahmen) {

@@ -35,13 +35,15 @@ class NotingDevice : public SoundDevice {
 class Sprechen : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("lumor-sprechen-" + std::to_string(getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("lumor-sprechen-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "wavs");
         folder = root.string() + "/";
         for (int c = 0; c < 256; ++c) place.coding.alphabet.push_back(static_cast<char>(c));
         place.coding.n = 1024;
-        place.recording = [this](bool on) { device.log.push_back(on ? "indicator on" : "indicator off"); };
+        place.recording = [this](bool on) {
+            device.log.push_back(on ? "indicator on" : "indicator off");
+        };
     }
     void TearDown() override { std::filesystem::remove_all(root); }
     void writeWave(const std::string& name, const std::vector<std::int16_t>& samples) {
@@ -63,9 +65,9 @@ TEST_F(Sprechen, AbspielenMitHustenAlsErsatz) {
     playSpeechFile(place, "fehlt.wav");
     playSpeechFile(place, "");
     const std::string wavs = (root / "wavs").string();
-    EXPECT_EQ(device.log, (std::vector<std::string>{"play " + wavs + "/Ja.wav",
-                                                     "play " + wavs + "/hust.wav",
-                                                     "play " + wavs + "/hust.wav"}));
+    EXPECT_EQ(device.log,
+              (std::vector<std::string>{"play " + wavs + "/Ja.wav", "play " + wavs + "/hust.wav",
+                                        "play " + wavs + "/hust.wav"}));
 }
 
 TEST_F(Sprechen, TeilDerDateiAlsTempWav) {
