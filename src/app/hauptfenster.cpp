@@ -29,8 +29,8 @@
 #include "app/qttext.h"
 #include "app/qtuebersetzung.h"
 #include "app/romfenster.h"
-#include "app/sprachfenster.h"
 #include "app/rueckfragen.h"
+#include "app/sprachfenster.h"
 #include "app/tabellenbereich.h"
 #include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
@@ -482,11 +482,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         rom_->pairWindow().askToSaveIfModified();
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
-    for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_,
-                                                      programTable_.get(), subroutineEditor_.get(),
-                                                      subroutineList_.get(), rom_.get(),
-                                                      rom_ ? &rom_->pairWindow() : nullptr,
-                                                      speech_.get()})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             durovu_, protocol_, help_, about_, options_, programTable_.get(),
+             subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
+             rom_ ? &rom_->pairWindow() : nullptr, speech_.get()})
         if (w) w->close();
     if (matrixViews_) matrixViews_->setShown(false);
     event->accept();

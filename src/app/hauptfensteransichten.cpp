@@ -97,9 +97,9 @@ void MainWindow::showRom() {
 }
 
 void MainWindow::showSpeechFile() {
-    const QString chosen = dialogs.openFile(
-        toQt(session_.lists.caption(391)), toQt(session_.programFolder() + "wavs"),
-        toQt(session_.lists.caption(392)) + QStringLiteral(" (*.wav *.WAV)"));
+    const QString chosen =
+        dialogs.openFile(toQt(session_.lists.caption(391)), toQt(session_.programFolder() + "wavs"),
+                         toQt(session_.lists.caption(392)) + QStringLiteral(" (*.wav *.WAV)"));
     if (chosen.isEmpty()) return;
     speechFile_.fileName = fromQt(chosen.trimmed());
     // Showing reads the file; a window already shown reads it again.
