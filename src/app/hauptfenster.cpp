@@ -30,9 +30,11 @@
 #include "app/qtuebersetzung.h"
 #include "app/romfenster.h"
 #include "app/rueckfragen.h"
+#include "app/sprachfenster.h"
 #include "app/tabellenbereich.h"
 #include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
+#include "sound/klangdienst.h"
 
 namespace lumor {
 
@@ -44,6 +46,7 @@ constexpr int kReopenCaption = 300;
 constexpr int kTablesCaption = 301;
 constexpr int kProgramTableCaption = 302;
 constexpr int kSubroutinesCaption = 303;
+constexpr int kSpeechFileCaption = 393;
 constexpr int kDeleteAllTitle = 304;
 constexpr int kDeleteAllText = 305;
 constexpr int kModelCaption = 306;
@@ -259,6 +262,8 @@ void MainWindow::buildMenus() {
               kProgramTableCaption);
     captioned(addAction(*viewMenu_, "unterprogramme", &MainWindow::showSubroutines),
               kSubroutinesCaption);
+    captioned(addAction(*viewMenu_, "sprachdatei", &MainWindow::showSpeechFile),
+              kSpeechFileCaption);
 
     simulationMenu_ = menuBar()->addMenu(QString());
     captioned(addAction(*simulationMenu_, "syntaxpruefung", &MainWindow::checkSyntax), 41);
@@ -308,6 +313,7 @@ void MainWindow::applyCaptions() {
     if (subroutineEditor_) subroutineEditor_->applyCaptions();
     if (subroutineList_) subroutineList_->applyCaptions();
     if (rom_) rom_->applyCaptions();
+    if (speech_) speech_->applyCaptions();
     refreshCaption();
 }
 
@@ -468,6 +474,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (rom_) rom_->storeWindowPlaces();
+    if (speech_) speech_->storeWindowPlace();
     writeSettings();
     askToSaveIfModified();
     if (rom_) {
@@ -475,10 +482,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         rom_->pairWindow().askToSaveIfModified();
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
-    for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_,
-                                                      programTable_.get(), subroutineEditor_.get(),
-                                                      subroutineList_.get(), rom_.get(),
-                                                      rom_ ? &rom_->pairWindow() : nullptr})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             durovu_, protocol_, help_, about_, options_, programTable_.get(),
+             subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
+             rom_ ? &rom_->pairWindow() : nullptr, speech_.get()})
         if (w) w->close();
     if (matrixViews_) matrixViews_->setShown(false);
     event->accept();

@@ -18,6 +18,7 @@
 #include "app/rueckfragen.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
+#include "sound/sprachdatei.h"
 #include "translate/fehlerorte.h"
 
 class QAction;
@@ -38,6 +39,8 @@ class ProgramEditor;
 class ProtocolWindow;
 class RomWindow;
 class Session;
+class SoundService;
+class SpeechWindow;
 class TablesPane;
 
 // The recent-programs list after opening or creating a program: the name without everything up
@@ -97,6 +100,9 @@ class MainWindow : public QMainWindow {
     void openSubroutineOfSelection();
     void arrangeWindows();  // "Fenster anordnen"
     void showRom();         // "ROM"
+    // "Sprachdatei": a WAV file of "wavs" becomes the current speech file, shown in the speech
+    // window.
+    void showSpeechFile();
     // Menu "Simulation".
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
@@ -136,6 +142,10 @@ class MainWindow : public QMainWindow {
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
+    SpeechWindow& speechWindow() const { return *speech_; }
+    // The one speech file and the sound device, shared with the models that speak and listen.
+    SpeechFile& speechFile() { return speechFile_; }
+    SoundService& soundService() const { return *sound_; }
     QMenu& recentMenu() const { return *recentMenu_; }
     int editorPaneWidth() const;
 
@@ -220,6 +230,9 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<SubroutineEditor> subroutineEditor_;
     std::unique_ptr<SubroutineListWindow> subroutineList_;
     std::unique_ptr<RomWindow> rom_;  // with its pair window
+    SpeechFile speechFile_;
+    std::unique_ptr<SoundService> sound_;
+    std::unique_ptr<SpeechWindow> speech_;
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -15,11 +15,13 @@
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
 #include "app/romfenster.h"
+#include "app/sprachfenster.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
 #include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
+#include "sound/klangdienst.h"
 
 namespace lumor {
 
@@ -36,6 +38,10 @@ void MainWindow::buildViewWindows() {
         closeWithKeys(*w);
     }
     rom_ = std::make_unique<RomWindow>(session_);  // "laderom" reads its grid while it shows
+    // The sound device reports a missing device in the error window, once.
+    sound_ = std::make_unique<SoundService>(
+        [this](const std::string& message) { dialogs.showError(toQt(message)); });
+    speech_ = std::make_unique<SpeechWindow>(session_, speechFile_, *sound_);
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
@@ -88,6 +94,19 @@ void MainWindow::showRom() {
     rom_->show();
     rom_->raise();
     rom_->activateWindow();
+}
+
+void MainWindow::showSpeechFile() {
+    const QString chosen =
+        dialogs.openFile(toQt(session_.lists.caption(391)), toQt(session_.programFolder() + "wavs"),
+                         toQt(session_.lists.caption(392)) + QStringLiteral(" (*.wav *.WAV)"));
+    if (chosen.isEmpty()) return;
+    speechFile_.fileName = fromQt(chosen.trimmed());
+    // Showing reads the file; a window already shown reads it again.
+    if (speech_->isVisible()) speech_->readCurrentFile();
+    speech_->show();
+    speech_->raise();
+    speech_->activateWindow();
 }
 
 void MainWindow::showProgramTable() {

@@ -92,6 +92,10 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {364, "Kodierfeld"}, {365, "Neu"}, {366, "Laden..."}, {367, "Bearbeiten"},
     {368, "Sichern als..."},
     {370, "Laden"}, {371, "F\xFCllen"},
+    {380, " Sprachdatei anzeigen"}, {381, "Datei"}, {382, "\xD6" "ffnen"},
+    {383, "Schlie\xDF" "en"}, {384, "Anzeige"}, {385, "zur\xFC" "cksetzen"}, {386, "FFT"},
+    {387, "Chunksize"}, {388, "Anzahl Streifen"}, {389, "abspielen"},
+    {390, "Chunks abspielen"}, {391, "Sprachdatei \xF6" "ffnen"}, {392, "Sprachdateien"}, {393, "Sprachdatei"},
 };
 // clang-format on
 

@@ -42,7 +42,7 @@ TEST(LanguageLists, OnlyTheNumbersOfTheWindowGroupsNameCaptions) {
         {111, 114}, {124, 132}, {141, 147}, {150, 163}, {170, 173}, {180, 181}, {190, 190},
         {200, 206}, {210, 214}, {220, 220}, {230, 263}, {270, 279}, {300, 309}, {310, 311},
         {315, 321}, {325, 328}, {330, 335}, {340, 344}, {350, 352}, {355, 355},
-        {360, 368}, {370, 371},
+        {360, 368}, {370, 371}, {380, 393},
     };
     const LanguageLists lists;
     for (int n = -1; n <= LanguageLists::kMaxCaption + 1; ++n) {
@@ -84,14 +84,14 @@ TEST(LanguageLists, CaptionLinesChangeOnlyCaptions) {
     LanguageLists lists;
     lists.readCaptions(
         "3=Open\n16=gap\n280=beyond\n299=beyond\n0=zero\n37=Tabellen\n300=Reopen...\n"
-        "312=gap\n369=gap\n600=beyond\n");
+        "312=gap\n395=gap\n600=beyond\n");
     EXPECT_EQ(lists.caption(3), "Open");
     EXPECT_EQ(lists.caption(37), "Tabellen");
     EXPECT_EQ(lists.caption(4), "Speichern");
     // Captions of our own numbers have German defaults and are read like the others.
     EXPECT_EQ(lists.caption(300), "Reopen...");
     EXPECT_EQ(lists.caption(301), "Tabellen");
-    for (int n : {0, 16, 280, 299, 312, 369, 600}) EXPECT_EQ(lists.caption(n), "") << n;
+    for (int n : {0, 16, 280, 299, 312, 395, 600}) EXPECT_EQ(lists.caption(n), "") << n;
 }
 
 TEST(LanguageLists, SequentialLinesFillTheirEntryAndTheRestIsIgnored) {

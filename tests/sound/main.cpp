@@ -1,0 +1,11 @@
+// The sound tests run GoogleTest inside a QCoreApplication: the sound device plays and records
+// through Qt's event loop.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
