@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSSE3__
+#include <immintrin.h>
+#endif
 
 namespace lumor {
 
@@ -50,6 +53,56 @@ struct GroupTable {
 };
 const GroupTable kTable;
 
+#ifdef __SSSE3__
+// Sixteen well-formed lines "00" / "01" (48 bytes) at once: the three 16-byte pieces are checked
+// against the pattern, and their digit bytes gathered in reverse line order, so that the lowest
+// bit of each lands where the cell's column puts it (the first line is the highest column).
+struct WidePattern {
+    __m128i mask[3]{};
+    __m128i value[3]{};
+    __m128i gather[3]{};
+    WidePattern() {
+        std::array<unsigned char, 48> m{};
+        std::array<unsigned char, 48> v{};
+        for (std::size_t t = 0; t < 16; ++t) {
+            m[3 * t] = 0xFF, v[3 * t] = '0';
+            m[3 * t + 1] = 0xFE, v[3 * t + 1] = '0';
+            m[3 * t + 2] = 0xFF, v[3 * t + 2] = '\n';
+        }
+        for (int c = 0; c < 3; ++c) {
+            std::array<unsigned char, 16> g{};
+            g.fill(0x80);  // pshufb writes 0
+            for (int p = 0; p < 16; ++p) {
+                const int source = 3 * p + 1 - 16 * c;
+                if (source >= 0 && source < 16) g[static_cast<std::size_t>(15 - p)] =
+                    static_cast<unsigned char>(source);
+            }
+            std::memcpy(&mask[c], m.data() + 16 * c, 16);
+            std::memcpy(&value[c], v.data() + 16 * c, 16);
+            std::memcpy(&gather[c], g.data(), 16);
+        }
+    }
+};
+const WidePattern kWide;
+
+// The 16 cells of 48 bytes as bits, the first line highest; false when they are not all
+// well-formed lines.
+inline bool sixteenCells(const char* b, unsigned& cells) {
+    __m128i digits = _mm_setzero_si128();
+    __m128i same = _mm_set1_epi8(-1);
+    for (int c = 0; c < 3; ++c) {
+        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * c));
+        same = _mm_and_si128(
+            same, _mm_cmpeq_epi8(_mm_and_si128(piece, kWide.mask[c]), kWide.value[c]));
+        digits = _mm_or_si128(digits, _mm_shuffle_epi8(piece, kWide.gather[c]));
+    }
+    if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+    // The digit's lowest bit to the top of its byte, where movemask reads it.
+    cells = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(digits, 7)));
+    return true;
+}
+#endif
+
 }  // namespace
 
 RomBitsReader::RomBitsReader(int n)
@@ -69,6 +122,18 @@ void RomBitsReader::endLine() {
 // row, j a multiple of 8: one byte of the packed row. Stops at the first group that is not.
 bool RomBitsReader::feedGroups(std::string_view bytes, std::size_t& pos) {
     const char* data = bytes.data();
+#ifdef __SSSE3__
+    unsigned cells = 0;
+    while (column_ % 16 == 0 && total_ - k_ >= 16 && bytes.size() - pos >= 48 &&
+           sixteenCells(data + pos, cells)) {
+        const int low = column_ - 16;  // bit of the lowest of the sixteen columns
+        image_.row(row_)[low / kWordBits] |= static_cast<Word>(cells) << (low % kWordBits);
+        k_ += 16;
+        column_ -= 16;
+        if (column_ == 0) --row_, column_ = image_.size();
+        pos += 48;
+    }
+#endif
     while (column_ % 8 == 0 && k_ < total_ && bytes.size() - pos >= kGroupBytes) {
         const char* b = data + pos;
         std::uint64_t w[3];

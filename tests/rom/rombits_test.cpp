@@ -55,10 +55,10 @@ TEST(RomBits, EveryLineButDoubleZeroIsSet) {
     }
 }
 
-// The fast path takes eight lines at a time; pieces of every size, sizes that are no multiple of
+// The fast paths take sixteen and eight lines at a time; pieces of every size, sizes that are no multiple of
 // eight and stray line forms in the middle must give the same image as the plain order.
 TEST(RomBits, RoundTripInPiecesOfAnySize) {
-    for (const int n : {1, 7, 37, 64, 130}) {
+    for (const int n : {1, 7, 37, 48, 64, 130}) {
         const RomImage rom = randomImage(n, static_cast<std::uint64_t>(n));
         const std::string bytes = romBitsBytes(rom);
         ASSERT_EQ(bytes.size(), 3u * n * n);
@@ -72,16 +72,19 @@ TEST(RomBits, RoundTripInPiecesOfAnySize) {
             EXPECT_EQ(reader.image(), rom) << n << " " << piece;
         }
     }
-    // A line "1" and a CR LF in the middle of a row of 64 shift every later group.
-    std::string bytes = romBitsBytes(RomImage(64));
-    bytes.replace(3 * 10, 3, "1\r\n");
-    RomBitsReader reader(64);
-    for (std::size_t at = 0; at < bytes.size(); at += 7)
-        reader.feed(std::string_view(bytes).substr(at, 7));
-    reader.finish();
-    ASSERT_TRUE(reader.complete());
-    EXPECT_EQ(reader.image().setCells(), 1);
-    EXPECT_TRUE(reader.image().cell(64, 54));
+    // A line "1" and a CR LF in a row of 64, first, last or inside a group of sixteen or eight,
+    // shift every later group.
+    for (const int line : {0, 10, 15, 16, 39, 63}) {
+        std::string bytes = romBitsBytes(RomImage(64));
+        bytes.replace(3 * static_cast<std::size_t>(line), 3, "1\r\n");
+        RomBitsReader reader(64);
+        for (std::size_t at = 0; at < bytes.size(); at += 7)
+            reader.feed(std::string_view(bytes).substr(at, 7));
+        reader.finish();
+        ASSERT_TRUE(reader.complete()) << line;
+        EXPECT_EQ(reader.image().setCells(), 1) << line;
+        EXPECT_TRUE(reader.image().cell(64, 64 - line)) << line;
+    }
 }
 
 TEST(RomBits, SavingWhatWasReadWritesTheSameFile) {
