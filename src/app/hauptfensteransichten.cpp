@@ -14,6 +14,7 @@
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
@@ -40,6 +41,8 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
+    robot_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));

@@ -85,6 +85,8 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
           "Matrizen, in die das Programm gelernt wurde. St\xF6rungen der Matrizen zeigen, wie eine "
           "assoziative Maschine nachl\xE4sst."},
     {352, "OK"}, {355, "Drucker einrichten..."},
+    {360, "Kodierfeld"}, {361, "Neu"}, {362, "Laden..."}, {363, "Bearbeiten"},
+    {364, "Sichern als..."}, {370, "F\xFCllen"}, {371, "Laden"},
     // The Robot window.
     {400, "Schritte"}, {401, " Robot"}, {402, "Simulation"}, {403, "Start"},
     {404, "Schlie\xDF" "en"}, {405, "Feld"}, {406, "Neu"}, {407, "Laden..."},
