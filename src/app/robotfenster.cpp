@@ -71,7 +71,7 @@ int rounded(double v) {
 }  // namespace
 
 RobotWindow::RobotWindow(Session& session, ProtocolWindow& protocol, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), protocol_(protocol), world_(session.codes) {
+    : ModelWindow(session, protocol, kRobotWindowNumber, parent), world_(session.codes) {
     setObjectName(QStringLiteral("robotfenster"));
     world_.view = this;
     const Settings& s = session_.settings;
@@ -281,10 +281,6 @@ void RobotWindow::setDialogs(RobotDialogs dialogs) {
     codingMenu_->setDialogs(std::move(coding));
 }
 
-void RobotWindow::setSingleStepPrompt(std::function<StepAnswer()> prompt) {
-    singleStepPrompt_ = std::move(prompt);
-}
-
 void RobotWindow::setContinuePrompt(std::function<void(const QString&)> prompt) {
     continuePrompt_ = std::move(prompt);
 }
@@ -304,21 +300,8 @@ void RobotWindow::prepareAndShow() {
     activateWindow();
 }
 
-void RobotWindow::requestRun() {
-    runRequested_ = true;
-    show();
-    raise();
-    activateWindow();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runRequested_) run();
-        },
-        Qt::QueuedConnection);
-}
-
 void RobotWindow::run() {
-    runRequested_ = false;
+    takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running || editing_ != Editing::None) return;
     RunControl& control = s.control;
@@ -335,10 +318,6 @@ void RobotWindow::run() {
     s.settings.singleStep = control.singleStep;
     storeSettings();
     emit runFinished();
-}
-
-void RobotWindow::stop() {
-    session_.control.stopRequested = true;
 }
 
 int RobotWindow::speed() const {
@@ -583,17 +562,6 @@ void RobotWindow::queryPath() {
     matrixViewsDue(true);
 }
 
-StepAnswer RobotWindow::askSingleStep() {
-    const StepAnswer answer = singleStepPrompt_
-                                  ? singleStepPrompt_()
-                                  : lumor::askSingleStep(this, session_.settings, session_.lists);
-    if (answer == StepAnswer::Cancel) {
-        session_.settings.singleStep = false;
-        emit singleStepChanged(false);
-    }
-    return answer;
-}
-
 void RobotWindow::matrixViewsDue(bool endOfRun) {
     if (repaintViews) repaintViews(endOfRun);
 }
@@ -636,19 +604,6 @@ void RobotWindow::fileMessage(const std::string& message) {
     dialogs_.showError(toQt(message));
 }
 
-void RobotWindow::toggleProtocol() {
-    const bool on = !session_.settings.protocol;
-    session_.settings.protocol = on;
-    session_.control.showProtocol = on;
-    protocol_.setVisible(on);
-    emit protocolToggled(on);
-}
-
-void RobotWindow::closeButton() {
-    session_.control.stopRequested = true;
-    if (!session_.control.running) close();
-}
-
 void RobotWindow::storeSettings() {
     Settings& s = session_.settings;
     s.robotFieldFile = world_.fieldFile;
@@ -668,40 +623,13 @@ bool RobotWindow::event(QEvent* event) {
                 setGeometry(50, area.height() / 2, std::max(area.width() / 4, kMinWidth),
                             std::max(area.height() / 3, kMinHeight));
         }
-        if (runRequested_)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (runRequested_) run();
-                },
-                Qt::QueuedConnection);
     }
-    return QWidget::event(event);
-}
-
-void RobotWindow::closeEvent(QCloseEvent* event) {
-    session_.control.stopRequested = true;
-    storeGeometry();
-    event->accept();
+    return ModelWindow::event(event);
 }
 
 void RobotWindow::showEvent(QShowEvent* event) {
     if (!session_.control.running) setWindowTitle(toQt(session_.lists.caption(401)));
     QWidget::showEvent(event);
-}
-
-void RobotWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    storeGeometry();
-}
-
-void RobotWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    storeGeometry();
-}
-
-void RobotWindow::storeGeometry() {
-    if (isVisible()) storeWindowGeometry(*this, session_.settings, kRobotWindowNumber);
 }
 
 }  // namespace lumor

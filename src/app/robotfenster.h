@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/fensterwirt.h"
+#include "app/modellfenster.h"
 #include "worlds/robot.h"
 
 class QAction;
@@ -39,7 +39,7 @@ struct RobotDialogs {
     std::function<void(const QString& text)> showError;
 };
 
-class RobotWindow : public QWidget, public RunWindow, public RobotView {
+class RobotWindow : public ModelWindow, public RobotView {
     Q_OBJECT
   public:
     RobotWindow(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
@@ -48,16 +48,11 @@ class RobotWindow : public QWidget, public RunWindow, public RobotView {
     FieldArea& fieldArea() { return *area_; }
     FieldEditor& fieldEditor() { return *editor_; }
     void setDialogs(RobotDialogs dialogs);
-    void setSingleStepPrompt(std::function<StepAnswer()> prompt);
     void setContinuePrompt(std::function<void(const QString&)> prompt);
 
     // The main window's "Roboter": the world prepared (field and coding field read) and shown.
     void prepareAndShow();
-    // The main window's "Start": shown, and the run starts when the window is activated.
-    void requestRun();
-    bool runRequested() const { return runRequested_; }
-    void run();   // "Start": nothing while a run goes on or when no program is entered
-    void stop();  // "Stopp"
+    void run() override;  // "Start": nothing while a run goes on or when no program is entered
     int speed() const;
     void setSpeed(int ms);
     bool runSquareYellow() const { return running_; }
@@ -82,7 +77,6 @@ class RobotWindow : public QWidget, public RunWindow, public RobotView {
     std::function<void(const std::string&)> showMessage;
 
     // RunWindow
-    StepAnswer askSingleStep() override;
     void matrixViewsDue(bool endOfRun) override;
     void runMessage(const std::string& message) override;
     void askContinue(const std::string& text) override;
@@ -93,16 +87,8 @@ class RobotWindow : public QWidget, public RunWindow, public RobotView {
     void captionChanged(const std::string& caption) override;
     void fileMessage(const std::string& message) override;
 
-  signals:
-    void runFinished();
-    void singleStepChanged(bool on);
-    void protocolToggled(bool on);
-
   protected:
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -113,23 +99,16 @@ class RobotWindow : public QWidget, public RunWindow, public RobotView {
     void fieldClicked(QPointF position, Qt::MouseButton button);
     void pathClicked(QPointF position);
     void showEditor(Editing editing);
-    void closeButton();
-    void toggleProtocol();
     void storeSettings();
-    void storeGeometry();
     QString folder() const;
     QString chosenName(bool save, int title, int filterText, const char* pattern);
     std::string storedName(const QString& chosen) const;
     void refreshPicture();
 
-    Session& session_;
-    ProtocolWindow& protocol_;
     RobotWorld world_;
     MachineContext machine_;  // of the menu's path learning and query
     RobotDialogs dialogs_;
-    std::function<StepAnswer()> singleStepPrompt_;
     std::function<void(const QString&)> continuePrompt_;
-    bool runRequested_ = false;
     bool running_ = false;
     bool prepared_ = false;
     Editing editing_ = Editing::None;
