@@ -14,6 +14,7 @@
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/sprachfenster.h"
 #include "app/stoerungsdialog.h"
@@ -46,6 +47,17 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
+    // Views that are not shown are drawn when they open; during a run or a path only the shown
+    // ones follow.
+    robot_->repaintViews = [this](bool endOfRun) {
+        if (endOfRun) {
+            matrixViews_->refreshAll();
+            return;
+        }
+        for (int v = 1; v <= 4; ++v)
+            if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
+    };
+    robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));

@@ -7,6 +7,7 @@
 #include "app/hilfefenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/tabellenbereich.h"
 #include "sitzung/sitzung.h"
 #include "translate/zeilennummern.h"
@@ -157,8 +158,11 @@ bool MainWindow::switchModelIfNeeded() {
 // window starts the run when it becomes active.
 void MainWindow::start() {
     if (session_.control.running) {
-        durovu_->show();
-        durovu_->raise();
+        QWidget* running = modelKindOf(session_.params.name) == ModelKind::Robot
+                               ? static_cast<QWidget*>(robot_)
+                               : static_cast<QWidget*>(durovu_);
+        running->show();
+        running->raise();
         return;
     }
     if (textPending_) translateNow();
@@ -174,13 +178,23 @@ void MainWindow::start() {
         errors > 0 && !dialogs.confirmRunWithErrors(errors))
         return;
     if (!session_.matrices.programEntered) enterProgram();
-    if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
-        durovu_->requestRun();
-        return;
+    switch (modelKindOf(session_.params.name)) {
+        case ModelKind::Durovu9:
+            durovu_->requestRun();
+            return;
+        case ModelKind::Robot:
+            robot_->requestRun();
+            return;
+        default:
+            break;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +
                       QStringLiteral("' hat in dieser Fassung noch kein Fenster; "
                                      "Programme laufen hier im Modell 'Durovu 9'."));
+}
+
+void MainWindow::showRobot() {
+    robot_->prepareAndShow();
 }
 
 // A double click in the protocol: the program line that made this machine line.
