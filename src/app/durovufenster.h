@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/fensterwirt.h"
 #include "machine/lauf.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ class Session;
 class ProtocolWindow;
 struct RunState;
 
-class Durovu9Window : public QWidget {
+class Durovu9Window : public QWidget, public RunWindow {
     Q_OBJECT
   public:
     Durovu9Window(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
@@ -45,6 +46,17 @@ class Durovu9Window : public QWidget {
     QString fullOutputText() const { return fullOutput_; }
     void applyCaptions();
 
+    // The run's host reaches the window through these.
+    void cycleFetched(const RunState& state) override { showCycle(state); }
+    bool wantsCommandLine() override { return static_cast<bool>(showRunningLine); }
+    void outputChanged(const RunState& state) override { showOutput(state); }
+    void matrixViewsDue(bool endOfRun) override {
+        if (repaintViews) repaintViews(endOfRun);
+    }
+    void runMessage(const std::string& message) override {
+        if (showMessage) showMessage(message);
+    }
+
     // Repaints the matrix views during animated runs (false) and at the end of a run (true).
     std::function<void(bool endOfRun)> repaintViews;
     // Shows a message of the run (a data file that failed) in the main window's message panel.
@@ -55,7 +67,7 @@ class Durovu9Window : public QWidget {
 
     // The single-step question of a run: the prompt, or what replaces it (tests answer through
     // a function of their own). "Abbruch" switches the setting off at once.
-    StepAnswer askSingleStep();
+    StepAnswer askSingleStep() override;
     void setSingleStepPrompt(std::function<StepAnswer()> prompt);
 
   signals:

@@ -96,6 +96,16 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {383, "Schlie\xDF" "en"}, {384, "Anzeige"}, {385, "zur\xFC" "cksetzen"}, {386, "FFT"},
     {387, "Chunksize"}, {388, "Anzahl Streifen"}, {389, "abspielen"},
     {390, "Chunks abspielen"}, {391, "Sprachdatei \xF6" "ffnen"}, {392, "Sprachdateien"}, {393, "Sprachdatei"},
+    // The Robot window.
+    {400, "Schritte"}, {401, " Robot"}, {402, "Simulation"}, {403, "Start"},
+    {404, "Schlie\xDF" "en"}, {405, "Feld"}, {406, "Neu"}, {407, "Laden..."},
+    {408, "aktuelles Feld laden..."}, {409, "aktuelles Feld \xE4ndern"}, {410, "Sichern als..."},
+    {411, "originales Feld anzeigen"}, {412, "aktuelles Feld anzeigen"},
+    {413, "Unterschiede anzeigen"}, {414, "Weg"}, {415, "Neu"}, {416, "Laden..."},
+    {417, "Sichern als..."}, {418, "Lernen"}, {419, "Abfragen"}, {420, "Lernweg anzeigen"},
+    {421, "Suchweg anzeigen"}, {422, "Analyse"}, {423, "Start"}, {424, "Stopp"}, {425, "Protokoll"},
+    {426, "Schlie\xDF" "en"}, {427, "Lernpfad"}, {428, "Suchpfad"}, {429, "beide"}, {430, "Fertig"},
+    {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"},
 };
 // clang-format on
 

@@ -184,12 +184,16 @@ std::vector<std::string> Session::enter() {
 StartOutcome Session::start(MachineHost& host) {
     if (auto error = switchToNamedModel()) return {false, std::move(error)};
     if (!matrices.programEntered) enter();
-    if (modelKindOf(params.name) != ModelKind::Durovu9) return {};
+    const ModelKind kind = modelKindOf(params.name);
+    ModelExecutor* model = &bareMachine();
+    if (kind != ModelKind::Durovu9) model = worldFor ? worldFor(kind) : nullptr;
+    if (!model) return {};
     control.singleStep = settings.singleStep;
     control.animation = settings.animation;
     control.showProtocol = settings.protocol;
-    const RunResult result = runProgram(machineContext(), state, translator_->program(), host,
-                                        control, lists, translator_->switches(), displayOptions());
+    const RunResult result =
+        runProgram(machineContext(), state, translator_->program(), host, control, lists,
+                   translator_->switches(), displayOptions(), *model);
     settings.singleStep = control.singleStep;
     return {result.started, std::nullopt};
 }

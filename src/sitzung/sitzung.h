@@ -67,8 +67,11 @@ class Session {
     // Translates and learns the program into the matrices; returns the address-check messages.
     std::vector<std::string> enter();
     // "Start": switches to the model the program names, enters the program when it is not
-    // entered, and runs it when the model is the bare machine.
+    // entered, and runs it: in the bare machine with the common command set, in another model
+    // with that model's executor, which worldFor supplies (nothing runs when it has none).
     StartOutcome start(MachineHost& host);
+    // The executor of a world model for start(); unset, only the bare machine runs.
+    std::function<ModelExecutor*(ModelKind)> worldFor;
 
     const std::string& programFolder() const { return programFolder_; }
     const std::string& programFile() const { return programFile_; }
