@@ -10,7 +10,9 @@
 #include "core/texte.h"
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
+#include "sound/stummgeraet.h"
 #include "worlds/robot.h"
+#include "worlds/turtle.h"
 
 namespace lumor {
 
@@ -57,6 +59,19 @@ std::string utf8(std::string_view text) {
 class UnattendedRobotView : public RobotView {
   public:
     explicit UnattendedRobotView(std::ostream& err) : err_(err) {}
+    void fileMessage(const std::string& message) override {
+        err_ << windows1252ToUtf8(message) << "\n";
+        messages = true;
+    }
+    bool messages = false;
+
+  private:
+    std::ostream& err_;
+};
+
+class UnattendedTurtleView : public TurtleView {
+  public:
+    explicit UnattendedTurtleView(std::ostream& err) : err_(err) {}
     void fileMessage(const std::string& message) override {
         err_ << windows1252ToUtf8(message) << "\n";
         messages = true;
@@ -208,7 +223,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
-    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot) {
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Turtle) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -236,14 +251,24 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     robot.pathFile = settings.robotPathFile;
     robot.codingFile = settings.robotCodingFile;
     robot.analyse = settings.analyseCoding;
-    session->worldFor = [&robot](ModelKind k) -> ModelExecutor* {
+    // The Turtle draws on its pictures without a display; nobody listens, so it speaks to no
+    // sound device and hears empty recordings.
+    SpeechFile speech;
+    SilentSoundDevice silence;
+    TurtleWorld turtle(speech, silence);
+    UnattendedTurtleView turtleView(err);
+    turtle.view = &turtleView;
+    turtle.codingFile = settings.turtleCodingFile;
+    turtle.textsIntoDrawing = settings.textsIntoDrawing;
+    session->worldFor = [&robot, &turtle](ModelKind k) -> ModelExecutor* {
+        if (k == ModelKind::Turtle) return &turtle;
         return k == ModelKind::Robot ? &robot : nullptr;
     };
     int signal = 0;
     {
-        const StopSignals signals;
+        const StopSignals stopSignals;
         session->start(host);
-        signal = signals.signal();
+        signal = stopSignals.signal();
     }
     session->control.stopSignal = nullptr;
     session->worldFor = nullptr;
@@ -252,7 +277,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
         settings.robotPathFile = robot.pathFile;
         settings.robotCodingFile = robot.codingFile;
     }
-    bool failed = host.messages || robotView.messages;
+    if (kind == ModelKind::Turtle) settings.turtleCodingFile = turtle.codingFile;
+    bool failed = host.messages || robotView.messages || turtleView.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
         failed = true;
