@@ -14,6 +14,7 @@ enum WindowNumber : int {
     kDurovuWindowNumber = 5,
     kProtocolWindowNumber = 6,
     kSingleStepWindowNumber = 7,
+    kTurtleWindowNumber = 13,
     kSavePromptWindowNumber = 14,
     kContinuePromptWindowNumber = 26,
 };

@@ -9,6 +9,7 @@
 #include "app/dateinamenfeld.h"
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
+#include "app/turtlefenster.h"
 #include "app/hilfefenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
@@ -193,6 +194,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
     if (subroutineEditor_) subroutineEditor_->close();
     if (modelWindows) {
         durovu_->close();
+        if (turtle_) turtle_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

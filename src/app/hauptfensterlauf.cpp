@@ -8,6 +8,7 @@
 #include "app/programmeditor.h"
 #include "app/qttext.h"
 #include "app/tabellenbereich.h"
+#include "app/turtlefenster.h"
 #include "sitzung/sitzung.h"
 #include "translate/zeilennummern.h"
 
@@ -176,6 +177,10 @@ void MainWindow::start() {
     if (!session_.matrices.programEntered) enterProgram();
     if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
         durovu_->requestRun();
+        return;
+    }
+    if (modelKindOf(session_.params.name) == ModelKind::Turtle) {
+        turtle_->requestRun();
         return;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "core/anzeige.h"
@@ -376,6 +377,9 @@ bool TurtleWorld::saveDrawing(const std::string& path) const {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!plane_.save(&buffer, "BMP")) return false;
+    // The drawings' folder is made when a program folder lacks it.
+    std::error_code ignored;
+    std::filesystem::create_directories(resolvePath(path).parent_path(), ignored);
     return writeFileAtomically(path, std::string_view(bytes.constData(),
                                                       static_cast<std::size_t>(bytes.size())));
 }

@@ -331,6 +331,17 @@ TEST(TurtleRun, AProgramDrawsWritesAndClosesItsNotes) {
     EXPECT_EQ(f.world.paintWidth(), 800);
     EXPECT_EQ(f.world.plane(), drawn);
     EXPECT_EQ(f.world.shownPicture(), drawn);
+    // The bundled drawing (a compressed 8-bit picture) loads too; a name reaching elsewhere or
+    // a file that is no picture leaves the plane as it is.
+    f.folder.write("bmps/figur.bmp", bundled("bmps/figur.bmp"));
+    f.folder.write("bmps/kaputt.bmp", "BM kein Bild");
+    f.word("ladezeichnung", "figur");
+    ASSERT_EQ(f.world.plane().size(), QSize(800, 600));
+    EXPECT_NE(f.world.plane(), drawn);
+    const QImage figure = f.world.plane().copy();
+    f.word("ladezeichnung", "kaputt");
+    f.word("ladezeichnung", "../bmps/figur");
+    EXPECT_EQ(f.world.plane(), figure);
     // Texts stay out of the plane when the setting says so.
     TurtleFixture g;
     g.world.textsIntoDrawing = false;
