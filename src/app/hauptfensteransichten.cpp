@@ -16,8 +16,8 @@
 #include "app/qttext.h"
 #include "app/romfenster.h"
 #include "app/sprachfenster.h"
-#include "app/turtlefenster.h"
 #include "app/stoerungsdialog.h"
+#include "app/turtlefenster.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
 #include "app/werkzeugfenster.h"
@@ -45,9 +45,7 @@ void MainWindow::buildViewWindows() {
     speech_ = std::make_unique<SpeechWindow>(session_, speechFile_, *sound_);
     turtle_ = std::make_unique<TurtleWindow>(session_, *protocol_, speechFile_, *sound_);
     turtle_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
-    turtle_->showMessage = [this](const std::string& message) {
-        showMessage(toQt(message), true);
-    };
+    turtle_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     turtle_->showSpeechWindow = [this] {
         if (speech_->isVisible()) speech_->readCurrentFile();
         speech_->show();

@@ -211,8 +211,8 @@ void TurtleWindow::layOut() {
     int x = kMargin;
     // The recording buttons take the places of "Start" and "Stopp".
     const bool recording = record_->isVisible() || recordingWait_;
-    for (QPushButton* b : {recording ? record_ : start_, recording ? recordStop_ : stop_,
-                           protocolButton_, close_}) {
+    for (QPushButton* b :
+         {recording ? record_ : start_, recording ? recordStop_ : stop_, protocolButton_, close_}) {
         const int w = std::max(kButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 14);
         b->setGeometry(x, y, w, kRowHeight);
         x += w + kMargin;
@@ -369,10 +369,10 @@ void TurtleWindow::showPlane() {
 }
 
 void TurtleWindow::chooseSpeechFile() {
-    const QString chosen =
-        openFile(toQt(session_.lists.caption(kCaptionSpeech)),
-                 toQt(session_.programFolder() + kSpeechFolder),
-                 toQt(session_.lists.caption(kCaptionSpeechFiles)) + QStringLiteral(" (*.wav *.WAV)"));
+    const QString chosen = openFile(
+        toQt(session_.lists.caption(kCaptionSpeech)),
+        toQt(session_.programFolder() + kSpeechFolder),
+        toQt(session_.lists.caption(kCaptionSpeechFiles)) + QStringLiteral(" (*.wav *.WAV)"));
     if (chosen.trimmed().isEmpty()) return;
     speech_.fileName = fromQt(chosen.trimmed());
     if (showSpeechWindow) showSpeechWindow();
@@ -391,10 +391,10 @@ void TurtleWindow::setRecordingButtons(bool shown) {
 // is saved.
 void TurtleWindow::recordSpeechFile() {
     if (session_.control.running || recordingWait_) return;
-    const QString chosen =
-        saveFile(toQt(session_.lists.caption(kCaptionRecord)),
-                 toQt(session_.programFolder() + kSpeechFolder),
-                 toQt(session_.lists.caption(kCaptionSpeechFiles)) + QStringLiteral(" (*.wav *.WAV)"));
+    const QString chosen = saveFile(
+        toQt(session_.lists.caption(kCaptionRecord)),
+        toQt(session_.programFolder() + kSpeechFolder),
+        toQt(session_.lists.caption(kCaptionSpeechFiles)) + QStringLiteral(" (*.wav *.WAV)"));
     if (chosen.trimmed().isEmpty()) return;
     recordingFile_ = session_.pathOf(relativeName(chosen, ".wav"));
     speech_.fileName = recordingFile_;

@@ -25,8 +25,8 @@ class ProtocolWindow;
 class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
     Q_OBJECT
   public:
-    TurtleWindow(Session& session, ProtocolWindow& protocol, SpeechFile& speech,
-                 SoundDevice& sound, QWidget* parent = nullptr);
+    TurtleWindow(Session& session, ProtocolWindow& protocol, SpeechFile& speech, SoundDevice& sound,
+                 QWidget* parent = nullptr);
     ~TurtleWindow() override;
 
     TurtleWorld& world() { return *world_; }

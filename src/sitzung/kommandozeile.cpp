@@ -56,22 +56,10 @@ std::string utf8(std::string_view text) {
 }
 
 // A world without a window: its file messages go to the error output.
-class UnattendedRobotView : public RobotView {
+template <class View>
+class UnattendedView : public View {
   public:
-    explicit UnattendedRobotView(std::ostream& err) : err_(err) {}
-    void fileMessage(const std::string& message) override {
-        err_ << windows1252ToUtf8(message) << "\n";
-        messages = true;
-    }
-    bool messages = false;
-
-  private:
-    std::ostream& err_;
-};
-
-class UnattendedTurtleView : public TurtleView {
-  public:
-    explicit UnattendedTurtleView(std::ostream& err) : err_(err) {}
+    explicit UnattendedView(std::ostream& err) : err_(err) {}
     void fileMessage(const std::string& message) override {
         err_ << windows1252ToUtf8(message) << "\n";
         messages = true;
@@ -245,7 +233,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     // The Robot's world with the files the settings name, as its window would start it.
     Settings& settings = session->settings;
     RobotWorld robot(session->codes);
-    UnattendedRobotView robotView(err);
+    UnattendedView<RobotView> robotView(err);
     robot.view = &robotView;
     robot.fieldFile = settings.robotFieldFile;
     robot.pathFile = settings.robotPathFile;
@@ -256,7 +244,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     SpeechFile speech;
     SilentSoundDevice silence;
     TurtleWorld turtle(speech, silence);
-    UnattendedTurtleView turtleView(err);
+    UnattendedView<TurtleView> turtleView(err);
     turtle.view = &turtleView;
     turtle.codingFile = settings.turtleCodingFile;
     turtle.textsIntoDrawing = settings.textsIntoDrawing;

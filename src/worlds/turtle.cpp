@@ -22,7 +22,7 @@
 namespace lumor {
 
 const std::array<std::string_view, 17> kPixelColourWords = {
-    "schwarz", "braun",  "rot",         "gruen",    "oliv",   "orange", "gelb",  "purpur", "grau",
+    "schwarz",    "braun",  "rot",         "gruen",    "oliv",  "orange", "gelb", "purpur", "grau",
     "dunkelgrau", "silber", "pfefferminz", "hellblau", "creme", "blau",   "pink", "weiss"};
 
 namespace {
@@ -178,8 +178,7 @@ void TurtleEnvironment::set(int column, int row, std::uint8_t value) {
            static_cast<std::size_t>(row - 1)] = value;
 }
 
-TurtleWorld::TurtleWorld(SpeechFile& speech, SoundDevice& sound)
-    : speech_(speech), sound_(sound) {
+TurtleWorld::TurtleWorld(SpeechFile& speech, SoundDevice& sound) : speech_(speech), sound_(sound) {
     shown_ = whitePicture(paintWidth_, paintHeight_);
     newPlane();
 }
@@ -380,8 +379,8 @@ bool TurtleWorld::saveDrawing(const std::string& path) const {
     // The drawings' folder is made when a program folder lacks it.
     std::error_code ignored;
     std::filesystem::create_directories(resolvePath(path).parent_path(), ignored);
-    return writeFileAtomically(path, std::string_view(bytes.constData(),
-                                                      static_cast<std::size_t>(bytes.size())));
+    return writeFileAtomically(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void TurtleWorld::learnFile(RunContext& run, const std::string& text) {
@@ -472,10 +471,10 @@ void TurtleWorld::execute(RunContext& run) {
     const ModelParams& params = *c.params;
     const int n = params.matrixSize;
     MatrixSet& m = *c.matrices;
-    SpeechPlace place{c.programFolder, speech_, sound_, {n, params.displayAlphabet},
-                      [this](bool on) {
-                          if (view) view->recordingChanged(on);
-                      }};
+    SpeechPlace place{
+        c.programFolder, speech_, sound_, {n, params.displayAlphabet}, [this](bool on) {
+            if (view) view->recordingChanged(on);
+        }};
 
     switch (meaning.word) {
         case TurtleWord::Move:

@@ -91,8 +91,8 @@ class TurtleWorld : public ModelExecutor {
     RobotPen pen;
     CodingField coding;
     TurtleEnvironment environment;
-    std::string codingFile;           // relative to the program folder
-    bool textsIntoDrawing = true;     // "inbmpdateischreiben"
+    std::string codingFile;        // relative to the program folder
+    bool textsIntoDrawing = true;  // "inbmpdateischreiben"
     TurtleView* view = nullptr;
 
     // The run loop's hooks.

@@ -53,8 +53,8 @@ std::vector<LearnEntry> readLearnEntries(std::string_view bytes) {
     for (const std::string& line : splitLines(bytes)) {
         const std::size_t comma = line.find(',');
         const std::string_view whole(line);
-        const std::string question = upperAscii(
-            trim(comma == std::string::npos ? whole : whole.substr(0, comma)));
+        const std::string question =
+            upperAscii(trim(comma == std::string::npos ? whole : whole.substr(0, comma)));
         const std::string answer =
             comma == std::string::npos ? question : upperAscii(trim(whole.substr(comma + 1)));
         if (question.empty()) continue;
@@ -63,8 +63,8 @@ std::vector<LearnEntry> readLearnEntries(std::string_view bytes) {
             answerKind = answerKindOf(answer);
             continue;
         }
-        entries.push_back({static_cast<int>(entries.size()) + 1, question, answer, questionKind,
-                           answerKind});
+        entries.push_back(
+            {static_cast<int>(entries.size()) + 1, question, answer, questionKind, answerKind});
     }
     return entries;
 }

@@ -130,8 +130,8 @@ TEST_F(TurtleWindowTest, RecordingButtonsTakeThePlacesOfTheRunButtons) {
     bool sawRecordingButtons = false;
     QTimer::singleShot(50, window.get(), [&] {
         QPushButton* record = visibleButton(*window, QStringLiteral("Aufnahme"));
-        sawRecordingButtons = record != nullptr &&
-                              visibleButton(*window, QStringLiteral("Start")) == nullptr;
+        sawRecordingButtons =
+            record != nullptr && visibleButton(*window, QStringLiteral("Start")) == nullptr;
         if (!record) {
             window->close();
             return;

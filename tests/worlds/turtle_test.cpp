@@ -94,9 +94,9 @@ TEST(TurtleRun, TurnsAddTheirAnglesModulo360) {
         int times;
         int heading;
     } cases[] = {
-        {"rechts", 8, 0},   {"rechts", 3, 135},        {"links", 1, 315},
-        {"li", 9, 315},     {"wenigrechts", 73, 5},    {"weniglinks", 1, 355},
-        {"gwre", 361, 1},   {"ganzweniglinks", 2, 358},
+        {"rechts", 8, 0}, {"rechts", 3, 135},         {"links", 1, 315},
+        {"li", 9, 315},   {"wenigrechts", 73, 5},     {"weniglinks", 1, 355},
+        {"gwre", 361, 1}, {"ganzweniglinks", 2, 358},
     };
     for (const auto& c : cases) {
         TurtleFixture f;
@@ -122,8 +122,8 @@ TEST(TurtleRun, MovesFollowTheHeadingAndDrawOnThePlane) {
     const struct {
         const char* word;
         double y;
-    } moves[] = {{"wenigvor", 6},      {"vvw", 16},           {"ganzvielvor", 66}, {"rw", 61},
-                 {"wenigzurueck", 60}, {"vielzurueck", 50},   {"gvrw", 0}};
+    } moves[] = {{"wenigvor", 6},      {"vvw", 16},         {"ganzvielvor", 66}, {"rw", 61},
+                 {"wenigzurueck", 60}, {"vielzurueck", 50}, {"gvrw", 0}};
     for (const auto& m : moves) {
         f.word(m.word);
         EXPECT_NEAR(f.world.y, m.y, 1e-9) << m.word;
@@ -387,9 +387,9 @@ TEST(TurtleExamples, RunUnattended) {
         ++examples;
         const std::string name = entry.path().filename().string();
         std::ostringstream err;
-        EXPECT_EQ(runUnattended(parseCommandLine({"programme/" + name, "/p", "/s:20000"}), folder,
-                                err),
-                  0)
+        EXPECT_EQ(
+            runUnattended(parseCommandLine({"programme/" + name, "/p", "/s:20000"}), folder, err),
+            0)
             << name << ": " << err.str();
         const std::vector<std::string> lines =
             splitLines(readFileBytes(folder + "programme/" + name + ".prot").value_or(""));
