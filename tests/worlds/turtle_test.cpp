@@ -283,6 +283,20 @@ TEST(TurtleRun, SchaueReadsNothingOutsideTheEnvironment) {
         }
     EXPECT_EQ(f.world.environment.at(0, 1), 0);
     EXPECT_EQ(f.world.environment.at(801, 600), 0);
+    // At the centre the sensed pairs are learnt under the parameter into the short-term memory.
+    f.word("schaue", "hier");
+    Vector recalled;
+    bool ok = false;
+    double percent = 0;
+    recall(f.matrices, kShortTermMatrix, f.textCode("hier"), recalled, ok, percent);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(recalled, f.world.sense(f.n(), 30));
+    EXPECT_GT(recalled.count(f.n()), 0);
+    // "erinnere" learns the output onto itself into the long-term memory.
+    f.state.output = f.textCode("ECHO");
+    f.word("erinnere");
+    recall(f.matrices, kLongTermMatrix, f.textCode("ECHO"), recalled, ok, percent);
+    EXPECT_EQ(recalled, f.textCode("ECHO"));
     // The turtle at the top-left pixel: the coded cells above and left of it lie outside.
     f.world.x = -399;
     f.world.y = -299;
