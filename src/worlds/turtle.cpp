@@ -447,8 +447,6 @@ void TurtleWorld::runStarted(RunContext& run) {
     if (view) view->turtleChanged();
 }
 
-void TurtleWorld::stepDone(RunContext&) {}
-
 std::string TurtleWorld::endLine(RunContext& run, std::int64_t) {
     return std::to_string(static_cast<std::uint16_t>(run.state.cycles)) + " " +
            run.lists.caption(kTurtleStepsCaption);

@@ -98,7 +98,6 @@ class TurtleWorld : public ModelExecutor {
     // The run loop's hooks.
     void runStarted(RunContext& run) override;
     void execute(RunContext& run) override;
-    void stepDone(RunContext& run) override;
     std::string endLine(RunContext& run, std::int64_t elapsedMs) override;
     void runEnded(RunContext& run) override;
 
