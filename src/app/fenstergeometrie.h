@@ -15,6 +15,7 @@ enum WindowNumber : int {
     kRobotWindowNumber = 15,
     kProtocolWindowNumber = 6,
     kSingleStepWindowNumber = 7,
+    kTurtleWindowNumber = 13,
     kSavePromptWindowNumber = 14,
     kContinuePromptWindowNumber = 26,
 };

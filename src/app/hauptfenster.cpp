@@ -33,6 +33,7 @@
 #include "app/rueckfragen.h"
 #include "app/sprachfenster.h"
 #include "app/tabellenbereich.h"
+#include "app/turtlefenster.h"
 #include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 #include "sound/klangdienst.h"
@@ -49,6 +50,7 @@ constexpr int kProgramTableCaption = 302;
 constexpr int kRobotCaption = 434;  // "Roboter"
 constexpr int kSubroutinesCaption = 303;
 constexpr int kSpeechFileCaption = 393;
+constexpr int kTurtleCaption = 470;
 constexpr int kDeleteAllTitle = 304;
 constexpr int kDeleteAllText = 305;
 constexpr int kModelCaption = 306;
@@ -278,6 +280,7 @@ void MainWindow::buildMenus() {
         ->setShortcut(Qt::Key_F9);
     simulationMenu_->addSeparator();
     captioned(addAction(*simulationMenu_, "roboter", &MainWindow::showRobot), kRobotCaption);
+    captioned(addAction(*simulationMenu_, "turtle", &MainWindow::showTurtle), kTurtleCaption);
 
     // The way through the errors has keys, not menu entries: F8 forward, Shift+F8 back, in
     // every window of the application (the subroutine editor shows some of the errors).
@@ -323,6 +326,7 @@ void MainWindow::applyCaptions() {
     if (subroutineList_) subroutineList_->applyCaptions();
     if (rom_) rom_->applyCaptions();
     if (speech_) speech_->applyCaptions();
+    if (turtle_) turtle_->applyCaptions();
     refreshCaption();
 }
 
@@ -494,7 +498,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              durovu_, robot_, protocol_, help_, about_, options_, programTable_.get(),
              subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
-             rom_ ? &rom_->pairWindow() : nullptr, speech_.get()})
+             rom_ ? &rom_->pairWindow() : nullptr, speech_.get(), turtle_.get()})
         if (w) w->close();
     if (matrixViews_) matrixViews_->setShown(false);
     event->accept();

@@ -42,6 +42,7 @@ class RomWindow;
 class Session;
 class SoundService;
 class SpeechWindow;
+class TurtleWindow;
 class TablesPane;
 
 // The recent-programs list after opening or creating a program: the name without everything up
@@ -104,6 +105,8 @@ class MainWindow : public QMainWindow {
     // "Sprachdatei": a WAV file of "wavs" becomes the current speech file, shown in the speech
     // window.
     void showSpeechFile();
+    // "Turtle": the Turtle's window.
+    void showTurtle();
     // Menu "Simulation".
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
@@ -146,6 +149,7 @@ class MainWindow : public QMainWindow {
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
     SpeechWindow& speechWindow() const { return *speech_; }
+    TurtleWindow& turtleWindow() const { return *turtle_; }
     // The one speech file and the sound device, shared with the models that speak and listen.
     SpeechFile& speechFile() { return speechFile_; }
     SoundService& soundService() const { return *sound_; }
@@ -237,6 +241,7 @@ class MainWindow : public QMainWindow {
     SpeechFile speechFile_;
     std::unique_ptr<SoundService> sound_;
     std::unique_ptr<SpeechWindow> speech_;
+    std::unique_ptr<TurtleWindow> turtle_;
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

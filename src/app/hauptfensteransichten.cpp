@@ -18,6 +18,7 @@
 #include "app/romfenster.h"
 #include "app/sprachfenster.h"
 #include "app/stoerungsdialog.h"
+#include "app/turtlefenster.h"
 #include "app/unterprogrammeditor.h"
 #include "app/unterprogrammfenster.h"
 #include "app/werkzeugfenster.h"
@@ -43,6 +44,17 @@ void MainWindow::buildViewWindows() {
     sound_ = std::make_unique<SoundService>(
         [this](const std::string& message) { dialogs.showError(toQt(message)); });
     speech_ = std::make_unique<SpeechWindow>(session_, speechFile_, *sound_);
+    turtle_ = std::make_unique<TurtleWindow>(session_, *protocol_, speechFile_, *sound_);
+    turtle_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    turtle_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
+    turtle_->showSpeechWindow = [this] {
+        if (speech_->isVisible()) speech_->readCurrentFile();
+        speech_->show();
+        speech_->raise();
+    };
+    connect(turtle_.get(), &TurtleWindow::runFinished, this, &MainWindow::syncChecks);
+    connect(turtle_.get(), &TurtleWindow::singleStepChanged, this, [this] { syncChecks(); });
+    connect(turtle_.get(), &TurtleWindow::protocolToggled, this, [this] { syncChecks(); });
 
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
@@ -119,6 +131,12 @@ void MainWindow::showSpeechFile() {
     speech_->show();
     speech_->raise();
     speech_->activateWindow();
+}
+
+void MainWindow::showTurtle() {
+    turtle_->show();
+    turtle_->raise();
+    turtle_->activateWindow();
 }
 
 void MainWindow::showProgramTable() {

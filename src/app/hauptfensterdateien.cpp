@@ -14,6 +14,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/robotfenster.h"
+#include "app/turtlefenster.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
@@ -195,6 +196,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
     if (modelWindows) {
         durovu_->close();
         robot_->close();
+        if (turtle_) turtle_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

@@ -9,6 +9,7 @@
 #include "app/qttext.h"
 #include "app/robotfenster.h"
 #include "app/tabellenbereich.h"
+#include "app/turtlefenster.h"
 #include "sitzung/sitzung.h"
 #include "translate/zeilennummern.h"
 
@@ -187,6 +188,10 @@ void MainWindow::start() {
             return;
         default:
             break;
+    }
+    if (modelKindOf(session_.params.name) == ModelKind::Turtle) {
+        turtle_->requestRun();
+        return;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +
                       QStringLiteral("' hat in dieser Fassung noch kein Fenster; "

@@ -63,6 +63,12 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
     }
 }
 
+// Qt's notices during an unattended run: only failures are told.
+void quietQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << message.toLocal8Bit().constData() << "\n";
+}
+
 // The caption that tells where the personal program folder was made (Windows-1252, "%1" for the
 // folder).
 constexpr int kPersonalFolderNotice = 309;
@@ -171,6 +177,12 @@ int main(int argc, char** argv) {
             }
             case CommandLine::Mode::Unattended: {
                 const std::string programFolder = programFolderFor(line);
+                // No window opens; the Turtle's texts still need fonts, which the offscreen
+                // platform gives without a display. Qt's own notices stay out of the run's
+                // messages.
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                qInstallMessageHandler(quietQtMessage);
+                const QGuiApplication fonts(argc, argv);
                 return lumor::runUnattended(line, programFolder, std::cerr);
             }
             case CommandLine::Mode::Invalid:

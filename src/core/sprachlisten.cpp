@@ -106,6 +106,13 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {421, "Suchweg anzeigen"}, {422, "Analyse"}, {423, "Start"}, {424, "Stopp"}, {425, "Protokoll"},
     {426, "Schlie\xDF" "en"}, {427, "Lernpfad"}, {428, "Suchpfad"}, {429, "beide"}, {430, "Fertig"},
     {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"}, {434, "Roboter"},
+    // The Turtle window.
+    {450, "Schritte"}, {451, " Turtle-Grafik"}, {452, "Simulation"},
+    {453, "Start"}, {454, "Zeichnung sichern als..."}, {455, "Zeichnung laden..."},
+    {456, "Sprachdatei aufnehmen..."}, {457, "Schlie\xDF" "en"}, {458, "Anzeige"},
+    {459, "Zeichenebene"}, {460, "Sprachdatei"}, {461, "Start"}, {462, "Stopp"},
+    {463, "Protokoll"}, {464, "Schlie\xDF" "en"}, {465, "Aufnahme"}, {466, "Stopp"},
+    {467, "Geschwindigkeit:"}, {468, "Zeichnungen"}, {469, "Sprachdateien"}, {470, "Turtle"},
 };
 // clang-format on
 

@@ -10,7 +10,9 @@
 #include "core/texte.h"
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
+#include "sound/stummgeraet.h"
 #include "worlds/robot.h"
+#include "worlds/turtle.h"
 
 namespace lumor {
 
@@ -54,9 +56,10 @@ std::string utf8(std::string_view text) {
 }
 
 // A world without a window: its file messages go to the error output.
-class UnattendedRobotView : public RobotView {
+template <class View>
+class UnattendedView : public View {
   public:
-    explicit UnattendedRobotView(std::ostream& err) : err_(err) {}
+    explicit UnattendedView(std::ostream& err) : err_(err) {}
     void fileMessage(const std::string& message) override {
         err_ << windows1252ToUtf8(message) << "\n";
         messages = true;
@@ -208,7 +211,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
-    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot) {
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Turtle) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -230,20 +233,30 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     // The Robot's world with the files the settings name, as its window would start it.
     Settings& settings = session->settings;
     RobotWorld robot(session->codes);
-    UnattendedRobotView robotView(err);
+    UnattendedView<RobotView> robotView(err);
     robot.view = &robotView;
     robot.fieldFile = settings.robotFieldFile;
     robot.pathFile = settings.robotPathFile;
     robot.codingFile = settings.robotCodingFile;
     robot.analyse = settings.analyseCoding;
-    session->worldFor = [&robot](ModelKind k) -> ModelExecutor* {
+    // The Turtle draws on its pictures without a display; nobody listens, so it speaks to no
+    // sound device and hears empty recordings.
+    SpeechFile speech;
+    SilentSoundDevice silence;
+    TurtleWorld turtle(speech, silence);
+    UnattendedView<TurtleView> turtleView(err);
+    turtle.view = &turtleView;
+    turtle.codingFile = settings.turtleCodingFile;
+    turtle.textsIntoDrawing = settings.textsIntoDrawing;
+    session->worldFor = [&robot, &turtle](ModelKind k) -> ModelExecutor* {
+        if (k == ModelKind::Turtle) return &turtle;
         return k == ModelKind::Robot ? &robot : nullptr;
     };
     int signal = 0;
     {
-        const StopSignals signals;
+        const StopSignals stopSignals;
         session->start(host);
-        signal = signals.signal();
+        signal = stopSignals.signal();
     }
     session->control.stopSignal = nullptr;
     session->worldFor = nullptr;
@@ -252,7 +265,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
         settings.robotPathFile = robot.pathFile;
         settings.robotCodingFile = robot.codingFile;
     }
-    bool failed = host.messages || robotView.messages;
+    if (kind == ModelKind::Turtle) settings.turtleCodingFile = turtle.codingFile;
+    bool failed = host.messages || robotView.messages || turtleView.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
         failed = true;

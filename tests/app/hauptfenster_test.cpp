@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -32,6 +33,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/tabellenbereich.h"
+#include "app/turtlefenster.h"
 #include "app/unterprogrammeditor.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
@@ -526,17 +528,39 @@ TEST_F(MainWindowTest, PrintingWritesTheProgramThroughTheChosenPrinter) {
 
 TEST_F(MainWindowTest, StartSwitchesToTheModelTheProgramNames) {
     writeProgram("modelle/schildkroete.txt",
-                 "name = Turtle Probe\nmatsize = 256\nbitdichte = 2\n$zeige = %, vkz\n");
+                 "name = Homunkulus Probe\nmatsize = 256\nbitdichte = 2\n$zeige = %, vkz\n");
     writeProgram("programme/kroete.txt", ":: schildkroete\nzeige *1\n");
     open();
     ASSERT_TRUE(window->loadProgram("programme/kroete.txt"));
     action("start").trigger();
     EXPECT_EQ(session->settings.currentModel, "modelle/schildkroete.txt");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Lumor 5.15 - Modell: Turtle Probe"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Lumor 5.15 - Modell: Homunkulus Probe"));
     EXPECT_TRUE(session->matrices.programEntered);
     EXPECT_FALSE(window->durovuWindow().isVisible());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Turtle Probe"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Homunkulus Probe"))) << errors[0].toStdString();
+}
+
+// "Start" in a Turtle model shows the Turtle window, which runs the program; the main menu's
+// "Turtle" shows the window too.
+TEST_F(MainWindowTest, StartInATurtleModelRunsInTheTurtleWindow) {
+    writeProgram("programme/kroete.txt", "::turtle\nvielvor\nrechts\n");
+    open();
+    TurtleWindow& turtle = window->turtleWindow();
+    turtle.setSpeed(1);
+    ASSERT_TRUE(window->loadProgram("programme/kroete.txt"));
+    QSignalSpy finished(&turtle, &TurtleWindow::runFinished);
+    action("start").trigger();
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    EXPECT_TRUE(turtle.isVisible());
+    EXPECT_FALSE(window->durovuWindow().isVisible());
+    EXPECT_EQ(turtle.world().heading, 45);
+    EXPECT_DOUBLE_EQ(turtle.world().x, 10.0);
+    EXPECT_TRUE(errors.isEmpty());
+    turtle.close();
+    action("turtle").trigger();
+    EXPECT_TRUE(turtle.isVisible());
+    EXPECT_EQ(action("turtle").text(), QStringLiteral("Turtle"));
 }
 
 TEST_F(MainWindowTest, ChangingTheModelReadsItAndRecaptions) {

@@ -116,9 +116,10 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string protocol = protocolOf("programme/" + name);
         const std::vector<std::string> lines = splitLines(protocol);
         ASSERT_FALSE(lines.empty()) << name;
-        // The run ended by itself, before the cycle limit; a Robot run counts its steps.
-        const bool robot = text.find("\n::robot") != std::string::npos;
-        EXPECT_NE(lines.back().find(robot ? " Schritte" : " Zyklen ("), std::string::npos) << name;
+        // The run ended by itself, before the cycle limit; a Robot or Turtle run counts its steps.
+        const bool world = text.find("\n::robot") != std::string::npos ||
+                           text.find("\n::turtle") != std::string::npos;
+        EXPECT_NE(lines.back().find(world ? " Schritte" : " Zyklen ("), std::string::npos) << name;
         EXPECT_LT(std::stoi(lines.back()), 5000) << name;
     }
     EXPECT_GE(examples, 1);

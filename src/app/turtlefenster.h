@@ -1,0 +1,135 @@
+// The Turtle's window (" Turtle-Grafik"): the paint area with the turtle's marks and texts, the
+// silver position panel, the speed slider, the run buttons and the recording buttons, and the
+// menus "Simulation" and "Anzeige". The world (TurtleWorld) does the work; the window shows its
+// picture, hosts its runs and forwards the menus.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/fensterwirt.h"
+#include "worlds/turtle.h"
+
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QSlider;
+class QAction;
+
+namespace lumor {
+
+class Session;
+class ProtocolWindow;
+
+class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
+    Q_OBJECT
+  public:
+    TurtleWindow(Session& session, ProtocolWindow& protocol, SpeechFile& speech, SoundDevice& sound,
+                 QWidget* parent = nullptr);
+    ~TurtleWindow() override;
+
+    TurtleWorld& world() { return *world_; }
+    // The main window's "Start": the window is shown and runs the program when activated.
+    void requestRun();
+    // Runs the entered program now ("Start"); nothing while a run goes on or when no program is
+    // entered.
+    void run();
+    void stop();  // "Stopp"
+    int speed() const;
+    void setSpeed(int ms);
+    QString positionText() const;
+    void applyCaptions();
+
+    // The menu entries; the file dialogs are replaceable (tests answer them without a dialog).
+    void saveDrawingAs();
+    void loadDrawing();
+    void recordSpeechFile();
+    void showPlane();
+    void chooseSpeechFile();
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        openFile;
+    std::function<QString(const QString& title, const QString& folder, const QString& filter)>
+        saveFile;
+
+    // Shows the speech window with the current speech file ("Anzeige" > "Sprachdatei").
+    std::function<void()> showSpeechWindow;
+    // Repaints the matrix views during animated runs (false) and at the end of a run (true).
+    std::function<void(bool endOfRun)> repaintViews;
+    // A message the user can act upon (a file that could not be read).
+    std::function<void(const std::string& message)> showMessage;
+
+    // The run's host reaches the window through these.
+    StepAnswer askSingleStep() override;
+    void matrixViewsDue(bool endOfRun) override {
+        if (repaintViews) repaintViews(endOfRun);
+    }
+    void runMessage(const std::string& message) override {
+        if (showMessage) showMessage(message);
+    }
+    void askContinue(const std::string& text) override;
+
+    // The world tells what changed.
+    void pictureChanged() override;
+    void turtleChanged() override;
+    void captionChanged(const std::string& caption) override;
+    void paintSizeChanged(int width, int height) override;
+    void recordingChanged(bool on) override;
+    void fileMessage(const std::string& message) override;
+
+  signals:
+    void runFinished();
+    void singleStepChanged(bool on);
+    void protocolToggled(bool on);
+
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    class PaintArea;
+    void layOut();
+    void toggleProtocol();
+    void closeButton();
+    void speedChanged(int ms);
+    void storeGeometry();
+    void startRecording();  // "Aufnahme"
+    void stopRecording();   // the second "Stopp"
+    void setRecordingButtons(bool shown);
+    // The chosen name relative to the program folder, with the extension when it has no ".".
+    std::string relativeName(const QString& chosen, const char* extension) const;
+
+    Session& session_;
+    ProtocolWindow& protocol_;
+    SpeechFile& speech_;
+    SoundDevice& sound_;
+    std::unique_ptr<TurtleWorld> world_;
+    bool runRequested_ = false;
+    bool recording_ = false;
+    bool recordingWait_ = false;
+    std::string recordingFile_;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* simulationMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QAction* startAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* loadAction_ = nullptr;
+    QAction* recordAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* planeAction_ = nullptr;
+    QAction* speechAction_ = nullptr;
+    PaintArea* paint_ = nullptr;
+    QLabel* position_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QSlider* speed_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* protocolButton_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* recordStop_ = nullptr;
+};
+
+}  // namespace lumor
