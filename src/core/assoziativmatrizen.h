@@ -5,10 +5,12 @@
 // the cells of the lines a question selects, and answers with every column whose sum equals the
 // largest sum, all ties included.
 //
-// Storage: a line exists only once a cell of it was set; it is packed 64 cells to a word. Recall
-// works on whole words: when the selected lines have a column in common that is already the
-// answer; otherwise bit-sliced column counters (carry-save adders over blocks of 512 columns)
-// give every sum, and the largest is found bit-plane by bit-plane.
+// Storage: a line exists only once a cell of it was set; it is packed 64 cells to a word, in
+// whole cache lines (the words above N are 0) aligned to them. Recall works on whole words with
+// the vector unit (core/abrufkerne.h): when the selected lines have a column in common that is
+// already the answer; otherwise bit-sliced column counters (carry-save adders over groups of 16
+// lines) give every sum, and the largest is found bit-plane by bit-plane. Recall and learning
+// touch only the words in use and allocate nothing once the scratch lists have grown.
 #pragma once
 
 #include <array>
@@ -45,7 +47,8 @@ class AssocMatrix {
         return lines_[static_cast<std::size_t>(line - 1)] != nullptr;
     }
     bool cell(int line, int column) const;
-    // The packed words of a present line (wordsFor(size()) of them), nullptr for an absent line.
+    // The packed words of a present line (wordsFor(size()) of them, followed by 0 words up to a
+    // whole cache line), nullptr for an absent line.
     const Word* lineWords(int line) const {
         return lines_[static_cast<std::size_t>(line - 1)].get();
     }
@@ -66,17 +69,29 @@ class AssocMatrix {
     void clearCell(int line, int column);
 
   private:
+    // Words aligned to a cache line, released with the matching alignment.
+    struct AlignedDelete {
+        void operator()(Word* p) const;
+    };
+    using AlignedWords = std::unique_ptr<Word[], AlignedDelete>;
+    static AlignedWords allocateWords(int count);
+
     Word* ensureLine(int line);
     int words() const { return wordsFor(n_); }
+    // Collects the present lines among the set positions 1..n of `lines` into rows_; returns the
+    // number of set positions.
+    int gatherRows(const Vector& lines) const;
     // Column sums are kept as bit planes: bit b of column j's sum is bit j of plane b.
     void countColumns() const;
+    void countGathered() const;  // the same for the lines already in rows_
     void settleSums() const {
         if (sumsPending_) countColumns();
     }
 
     int n_ = 0;
+    int paddedWords_ = 0;  // words of a line, a whole number of cache lines
     MatrixMode mode_ = MatrixMode::Accumulating;
-    std::vector<std::unique_ptr<Word[]>> lines_;
+    std::vector<AlignedWords> lines_;
 
     int lastMax_ = 0;
     Vector active_;
@@ -84,8 +99,10 @@ class AssocMatrix {
     // when someone reads them, or before the matrix changes (so they stay those of that recall).
     mutable bool sumsPending_ = false;
     mutable int planeCount_ = 0;
-    mutable std::vector<Word> planes_;   // planeCount_ planes of wordsFor(n_) words
-    std::vector<const Word*> selected_;  // scratch: present selected lines of a recall
+    mutable AlignedWords planes_;  // planeCount_ planes of paddedWords_ words
+    mutable int planeCapacity_ = 0;
+    mutable std::vector<Word*> rows_;  // scratch: the present selected lines of a recall or learn
+    AlignedWords source_;              // scratch: the answer a learn writes, masked to 1..N
 };
 
 // The seven matrices in their fixed order.
