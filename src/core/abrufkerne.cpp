@@ -6,6 +6,8 @@
 
 #include "core/abrufkerne.h"
 
+#include <algorithm>
+
 HWY_BEFORE_NAMESPACE();
 namespace lumor::kerne::HWY_NAMESPACE {
 
@@ -31,6 +33,21 @@ HWY_INLINE void csa(V& high, V& low, V a, V b) {
     low = hn::Xor(u, b);
 }
 
+// out &= the G lines of g; false when out is all 0 afterwards.
+template <int G>
+HWY_INLINE bool AndLines(const Word* const* g, int words, Word* out) {
+    const D d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    V any = hn::Zero(d);
+    for (int i = 0; i < words; i += n) {
+        V v = hn::LoadU(d, out + i);
+        for (int j = 0; j < G; ++j) v = hn::And(v, hn::Load(d, g[j] + i));
+        hn::StoreU(v, d, out + i);
+        any = hn::Or(any, v);
+    }
+    return !allZero(d, any);
+}
+
 bool CommonOfRows(const Word* const* rows, std::size_t count, int words, Word* out) {
     const D d;
     const int n = static_cast<int>(hn::Lanes(d));
@@ -41,32 +58,33 @@ bool CommonOfRows(const Word* const* rows, std::size_t count, int words, Word* o
         any = hn::Or(any, v);
     }
     if (allZero(d, any)) return false;
+    // Lines scattered in memory arrive fastest when many are read side by side, up to 16; but an
+    // AND that empties (as for most questions that were never learnt) should be noticed early.
+    // So the groups grow: 4, 8, then 16 lines, each followed by the test for an empty AND.
     std::size_t k = 1;
-    // Four lines at a time: one pass over out per four lines, and a test for an empty AND.
-    for (; k + 4 <= count; k += 4) {
-        const Word* r0 = rows[k];
-        const Word* r1 = rows[k + 1];
-        const Word* r2 = rows[k + 2];
-        const Word* r3 = rows[k + 3];
-        any = hn::Zero(d);
-        for (int i = 0; i < words; i += n) {
-            const V v = hn::And(hn::And(hn::LoadU(d, out + i), hn::Load(d, r0 + i)),
-                                hn::And(hn::Load(d, r1 + i),
-                                        hn::And(hn::Load(d, r2 + i), hn::Load(d, r3 + i))));
-            hn::StoreU(v, d, out + i);
-            any = hn::Or(any, v);
+    std::size_t group = 4;
+    while (k < count) {
+        const std::size_t left = count - k;
+        const Word* const* g = rows + k;
+        bool nonEmpty;
+        if (group >= 16 && left >= 16) {
+            nonEmpty = AndLines<16>(g, words, out);
+            k += 16;
+        } else if (group >= 8 && left >= 8) {
+            nonEmpty = AndLines<8>(g, words, out);
+            k += 8;
+        } else if (left >= 4) {
+            nonEmpty = AndLines<4>(g, words, out);
+            k += 4;
+        } else if (left >= 2) {
+            nonEmpty = AndLines<2>(g, words, out);
+            k += 2;
+        } else {
+            nonEmpty = AndLines<1>(g, words, out);
+            k += 1;
         }
-        if (allZero(d, any)) return false;
-    }
-    for (; k < count; ++k) {
-        const Word* r = rows[k];
-        any = hn::Zero(d);
-        for (int i = 0; i < words; i += n) {
-            const V v = hn::And(hn::LoadU(d, out + i), hn::Load(d, r + i));
-            hn::StoreU(v, d, out + i);
-            any = hn::Or(any, v);
-        }
-        if (allZero(d, any)) return false;
+        if (!nonEmpty) return false;
+        group = std::min<std::size_t>(group * 2, 16);
     }
     return true;
 }

@@ -35,8 +35,11 @@ void AssocMatrix::init(MatrixMode mode, int n) {
     mode_ = mode;
     n_ = std::clamp(n, 0, kMaxSize);
     paddedWords_ = kerne::paddedWordsFor(n_);
-    lines_.clear();
-    lines_.resize(static_cast<std::size_t>(n_));
+    present_.clear();
+    // Whole words of lines, so that gathering may name any line of a word.
+    space_.reserve(wordsFor(n_) * kWordBits, paddedWords_);
+    rows_.assign(static_cast<std::size_t>(n_) + 4, nullptr);
+    rowCount_ = 0;
     lastMax_ = 0;
     active_.clear();
     sumsPending_ = false;
@@ -48,7 +51,8 @@ void AssocMatrix::init(MatrixMode mode, int n) {
 
 void AssocMatrix::release() {
     settleSums();
-    for (auto& line : lines_) line.reset();
+    present_.clear();
+    space_.discard();
     lastMax_ = 0;
     active_.clear();
 }
@@ -59,14 +63,13 @@ bool AssocMatrix::cell(int line, int column) const {
 }
 
 int AssocMatrix::presentLines() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const auto& line) { return line != nullptr; }));
+    return present_.count(n_);
 }
 
 Word* AssocMatrix::ensureLine(int line) {
-    auto& slot = lines_[static_cast<std::size_t>(line - 1)];
-    if (!slot) slot = allocateWords(paddedWords_);
-    return slot.get();
+    // A line that never existed since the space was reserved or discarded reads all 0.
+    present_.set(line);
+    return space_.line(line - 1);
 }
 
 void AssocMatrix::setCell(int line, int column) {
@@ -76,8 +79,8 @@ void AssocMatrix::setCell(int line, int column) {
 
 void AssocMatrix::clearCell(int line, int column) {
     settleSums();
-    if (Word* words = lines_[static_cast<std::size_t>(line - 1)].get())
-        words[(column - 1) / kWordBits] &= ~(Word{1} << ((column - 1) % kWordBits));
+    if (linePresent(line))
+        space_.line(line - 1)[(column - 1) / kWordBits] &= ~(Word{1} << ((column - 1) % kWordBits));
 }
 
 void AssocMatrix::learn(const Vector& question, const Vector& answer) {
@@ -92,37 +95,50 @@ void AssocMatrix::learn(const Vector& question, const Vector& answer) {
     const bool emptyAnswer = anySet == 0;
     if (emptyAnswer && mode_ == MatrixMode::Accumulating) return;
 
-    rows_.clear();
+    std::size_t count = 0;
     for (int i = 0; i < w; ++i) {
-        Word q = question.word(i) & maskOfWord(n_, i);
-        while (q) {
-            const int line = i * kWordBits + std::countr_zero(q) + 1;
-            q &= q - 1;
-            // An empty answer only clears lines that are there; any other creates them.
-            Word* row = emptyAnswer ? lines_[static_cast<std::size_t>(line - 1)].get()
-                                    : ensureLine(line);
-            if (row) rows_.push_back(row);
-        }
+        const Word selected = question.word(i) & maskOfWord(n_, i);
+        // An empty answer only clears lines that are there; any other creates them (a line
+        // never written reads all 0).
+        if (!emptyAnswer) present_.word(i) |= selected;
+        count = appendLines(selected & present_.word(i), i, count);
     }
-    if (rows_.empty()) return;
+    if (count == 0) return;
     if (mode_ == MatrixMode::Accumulating)
-        kerne::orIntoRows(rows_.data(), rows_.size(), source, paddedWords_);
+        kerne::orIntoRows(rows_.data(), count, source, paddedWords_);
     else
-        kerne::assignRows(rows_.data(), rows_.size(), source, paddedWords_);
+        kerne::assignRows(rows_.data(), count, source, paddedWords_);
+}
+
+std::size_t AssocMatrix::appendLines(Word bits, int word, std::size_t count) const {
+    // Four entries are written whether the word has that many bits or not: a loop over the bits
+    // would end at an unpredictable point on nearly every word of a sparse question, and the
+    // mispredicted ends cost more than the whole gathering. A word without a fourth bit writes
+    // line 63 of the word, which the space always has, past the count, where it is ignored.
+    constexpr Word kLast = Word{1} << (kWordBits - 1);
+    const int first = word * kWordBits;
+    const int bitCount = std::popcount(bits);
+    Word** out = rows_.data() + count;
+    for (int j = 0; j < 4; ++j) {
+        out[j] = space_.line(first + std::countr_zero(bits | kLast));
+        bits &= bits - 1;
+    }
+    for (int j = 4; j < bitCount; ++j) {
+        out[j] = space_.line(first + std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+    return count + static_cast<std::size_t>(bitCount);
 }
 
 int AssocMatrix::gatherRows(const Vector& lines) const {
-    rows_.clear();
+    std::size_t count = 0;
     int selected = 0;
     for (int i = 0; i < words(); ++i) {
-        Word q = lines.word(i) & maskOfWord(n_, i);
+        const Word q = lines.word(i) & maskOfWord(n_, i);
         selected += std::popcount(q);
-        while (q) {
-            const int line = i * kWordBits + std::countr_zero(q);
-            q &= q - 1;
-            if (Word* row = lines_[static_cast<std::size_t>(line)].get()) rows_.push_back(row);
-        }
+        count = appendLines(q & present_.word(i), i, count);
     }
+    rowCount_ = count;
     return selected;
 }
 
@@ -137,15 +153,15 @@ RecallResult AssocMatrix::recall(const Vector& question, Vector& answer) {
     const int selected = gatherRows(active_);
 
     Word* out = answer.data();
-    if (rows_.empty()) {
+    if (rowCount_ == 0) {
         std::fill_n(out, w, Word{0});
         return {false, 0.0};
     }
     const Word* const* rows = rows_.data();
     // No column can be supported by more lines than are present, so the columns common to all
     // present selected lines, when there are any, are exactly the answer.
-    if (kerne::commonOfRows(rows, rows_.size(), paddedWords_, out)) {
-        lastMax_ = static_cast<int>(rows_.size());
+    if (kerne::commonOfRows(rows, rowCount_, paddedWords_, out)) {
+        lastMax_ = static_cast<int>(rowCount_);
         sumsPending_ = true;
     } else {
         countGathered();
@@ -163,13 +179,13 @@ void AssocMatrix::countColumns() const {
 void AssocMatrix::countGathered() const {
     sumsPending_ = false;
     // At least the four planes the counters fold sixteen lines into.
-    planeCount_ = std::max(4, static_cast<int>(std::bit_width(rows_.size())));
+    planeCount_ = std::max(4, static_cast<int>(std::bit_width(rowCount_)));
     const int planeWords = planeCount_ * paddedWords_;
     if (planeWords > planeCapacity_) {
         planes_ = allocateWords(planeWords);
         planeCapacity_ = planeWords;
     }
-    kerne::countRows(rows_.data(), rows_.size(), paddedWords_, planes_.get(), planeCount_);
+    kerne::countRows(rows_.data(), rowCount_, paddedWords_, planes_.get(), planeCount_);
 }
 
 int AssocMatrix::columnSum(int column) const {

@@ -6,7 +6,7 @@
 // largest sum, all ties included.
 //
 // Storage: a line exists only once a cell of it was set; it is packed 64 cells to a word, in
-// whole cache lines (the words above N are 0) aligned to them. Recall works on whole words with
+// whole cache lines (the words above N are 0), at its place in the matrix's LineSpace. Recall works on whole words with
 // the vector unit (core/abrufkerne.h): when the selected lines have a column in common that is
 // already the answer; otherwise bit-sliced column counters (carry-save adders over groups of 16
 // lines) give every sum, and the largest is found bit-plane by bit-plane. Recall and learning
@@ -16,9 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/vektor.h"
+#include "core/zeilenraum.h"
 
 namespace lumor {
 
@@ -43,16 +45,20 @@ class AssocMatrix {
     MatrixMode mode() const { return mode_; }
 
     // Cells and lines, 1-based. Reading never creates a line.
-    bool linePresent(int line) const {
-        return lines_[static_cast<std::size_t>(line - 1)] != nullptr;
-    }
+    bool linePresent(int line) const { return present_.test(line); }
     bool cell(int line, int column) const;
     // The packed words of a present line (wordsFor(size()) of them, followed by 0 words up to a
     // whole cache line), nullptr for an absent line.
     const Word* lineWords(int line) const {
-        return lines_[static_cast<std::size_t>(line - 1)].get();
+        return linePresent(line) ? space_.line(line - 1) : nullptr;
     }
     int presentLines() const;
+    // The present lines among the set positions 1..N of `lines`, ascending; valid until the
+    // matrix's next operation. Recall and learning find their lines this way.
+    std::span<const Word* const> presentLinesOf(const Vector& lines) const {
+        gatherRows(lines);
+        return {rows_.data(), rowCount_};
+    }
 
     // The last recall: its threshold, column sums and selected lines.
     int lastMax() const { return lastMax_; }
@@ -81,6 +87,9 @@ class AssocMatrix {
     // Collects the present lines among the set positions 1..n of `lines` into rows_; returns the
     // number of set positions.
     int gatherRows(const Vector& lines) const;
+    // Writes the lines of the set bits of `bits`, word `word` of a line Vector, into rows_ from
+    // entry `count` on; returns the new count.
+    std::size_t appendLines(Word bits, int word, std::size_t count) const;
     // Column sums are kept as bit planes: bit b of column j's sum is bit j of plane b.
     void countColumns() const;
     void countGathered() const;  // the same for the lines already in rows_
@@ -91,7 +100,8 @@ class AssocMatrix {
     int n_ = 0;
     int paddedWords_ = 0;  // words of a line, a whole number of cache lines
     MatrixMode mode_ = MatrixMode::Accumulating;
-    std::vector<AlignedWords> lines_;
+    Vector present_;    // the lines that exist
+    LineSpace space_;   // where each line's words are
 
     int lastMax_ = 0;
     Vector active_;
@@ -101,7 +111,9 @@ class AssocMatrix {
     mutable int planeCount_ = 0;
     mutable AlignedWords planes_;  // planeCount_ planes of paddedWords_ words
     mutable int planeCapacity_ = 0;
-    mutable std::vector<Word*> rows_;  // scratch: the present selected lines of a recall or learn
+    // Scratch: the present selected lines of a recall or learn (room for N + 4).
+    mutable std::vector<Word*> rows_;
+    mutable std::size_t rowCount_ = 0;
     AlignedWords source_;              // scratch: the answer a learn writes, masked to 1..N
 };
 
