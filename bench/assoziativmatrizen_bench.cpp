@@ -233,18 +233,6 @@ void BM_GatherBound(benchmark::State& state) {
     }
 }
 
-void BM_GatherOnly(benchmark::State& state) {
-    Filled& f = filled(static_cast<int>(state.range(0)));
-    const int kind = static_cast<int>(state.range(1));
-    const AssocMatrix& m = f.set[lumor::kLongTermMatrix];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto rows = m.presentLinesOf(question(f, i++, kind));
-        benchmark::DoNotOptimize(rows.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 void BM_RecallBytePerCell(benchmark::State& state) {
     Filled& f = filled(static_cast<int>(state.range(0)));
     const int kind = static_cast<int>(state.range(1));
@@ -338,7 +326,6 @@ int main(int argc, char** argv) {
         for (int kind : {kLearnt, kRandom, kDense}) {
             benchmark::RegisterBenchmark("BM_Recall", BM_Recall)->Args({n, kind});
             benchmark::RegisterBenchmark("BM_GatherBound", BM_GatherBound)->Args({n, kind});
-            benchmark::RegisterBenchmark("BM_GatherOnly", BM_GatherOnly)->Args({n, kind});
             benchmark::RegisterBenchmark("BM_RecallBytePerCell", BM_RecallBytePerCell)
                 ->Args({n, kind});
         }
