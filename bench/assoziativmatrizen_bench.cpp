@@ -298,7 +298,7 @@ void printRatios(const lumor::bench::RatioReporter& reporter) {
                                             : "dense",
                           kind == kDense ? n / 2 : bitsFor(n));
             std::printf(
-                "  N=%-5d %-20s recall %9.0f ns / row-gather bound %9.0f ns = %5.2f %-9s"
+                "  N=%-5d %-20s recall %9.0f ns / row-gather bound %9.0f ns = %5.2f %-10s"
                 "byte-per-cell / recall = %6.1f x faster\n",
                 n, what, recall, bound, recall / bound, *aim ? (std::string("(") + aim + ")").c_str() : "",
                 at("BM_RecallBytePerCell" + args) / recall);
