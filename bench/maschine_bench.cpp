@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/modellbeschreibung.h"
 #include "core/texte.h"
@@ -63,7 +64,7 @@ void BM_Cycle(benchmark::State& bench) {
         fetch(m.context, m.state);
         executeCommand(m.context, m.state);
         ++m.state.cycles;
-        m.state.address = m.state.next;
+        m.state.address.copyFrom(m.state.next, m.params.matrixSize);
     }
     bench.counters["cycles/s"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
@@ -99,10 +100,18 @@ BENCHMARK(BM_FourRecalls)->Arg(1024)->Arg(8192);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    lumor::bench::RatioReporter reporter;
+    // Several repetitions in random order and CPU time, so that other work on the machine meets
+    // the cycle and its recalls alike; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    lumor::bench::RatioReporter reporter(/*cpuTime=*/true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios:\n");
+    std::printf("\nRatios (medians, CPU time):\n");
     for (const char* n : {"1024", "8192"}) {
         const double cycle = reporter.time(std::string("BM_Cycle/") + n);
         const double recalls = reporter.time(std::string("BM_FourRecalls/") + n);

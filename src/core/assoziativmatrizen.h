@@ -5,18 +5,22 @@
 // the cells of the lines a question selects, and answers with every column whose sum equals the
 // largest sum, all ties included.
 //
-// Storage: a line exists only once a cell of it was set; it is packed 64 cells to a word. Recall
-// works on whole words: when the selected lines have a column in common that is already the
-// answer; otherwise bit-sliced column counters (carry-save adders over blocks of 512 columns)
-// give every sum, and the largest is found bit-plane by bit-plane.
+// Storage: a line exists only once a cell of it was set; it is packed 64 cells to a word, in
+// whole cache lines (the words above N are 0), at its place in the matrix's LineSpace. Recall works on whole words with
+// the vector unit (core/abrufkerne.h): when the selected lines have a column in common that is
+// already the answer; otherwise bit-sliced column counters (carry-save adders over groups of 16
+// lines) give every sum, and the largest is found bit-plane by bit-plane. Recall and learning
+// touch only the words in use and allocate nothing once the scratch lists have grown.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/vektor.h"
+#include "core/zeilenraum.h"
 
 namespace lumor {
 
@@ -41,15 +45,20 @@ class AssocMatrix {
     MatrixMode mode() const { return mode_; }
 
     // Cells and lines, 1-based. Reading never creates a line.
-    bool linePresent(int line) const {
-        return lines_[static_cast<std::size_t>(line - 1)] != nullptr;
-    }
+    bool linePresent(int line) const { return present_.test(line); }
     bool cell(int line, int column) const;
-    // The packed words of a present line (wordsFor(size()) of them), nullptr for an absent line.
+    // The packed words of a present line (wordsFor(size()) of them, followed by 0 words up to a
+    // whole cache line), nullptr for an absent line.
     const Word* lineWords(int line) const {
-        return lines_[static_cast<std::size_t>(line - 1)].get();
+        return linePresent(line) ? space_.line(line - 1) : nullptr;
     }
     int presentLines() const;
+    // The present lines among the set positions 1..N of `lines`, ascending; valid until the
+    // matrix's next operation. Recall and learning find their lines this way.
+    std::span<const Word* const> presentLinesOf(const Vector& lines) const {
+        gatherRows(lines);
+        return {rows_.data(), rowCount_};
+    }
 
     // The last recall: its threshold, column sums and selected lines.
     int lastMax() const { return lastMax_; }
@@ -66,17 +75,33 @@ class AssocMatrix {
     void clearCell(int line, int column);
 
   private:
+    // Words aligned to a cache line, released with the matching alignment.
+    struct AlignedDelete {
+        void operator()(Word* p) const;
+    };
+    using AlignedWords = std::unique_ptr<Word[], AlignedDelete>;
+    static AlignedWords allocateWords(int count);
+
     Word* ensureLine(int line);
     int words() const { return wordsFor(n_); }
+    // Collects the present lines among the set positions 1..n of `lines` into rows_; returns the
+    // number of set positions.
+    int gatherRows(const Vector& lines) const;
+    // Writes the lines of the set bits of `bits`, word `word` of a line Vector, into rows_ from
+    // entry `count` on; returns the new count.
+    std::size_t appendLines(Word bits, int word, std::size_t count) const;
     // Column sums are kept as bit planes: bit b of column j's sum is bit j of plane b.
     void countColumns() const;
+    void countGathered() const;  // the same for the lines already in rows_
     void settleSums() const {
         if (sumsPending_) countColumns();
     }
 
     int n_ = 0;
+    int paddedWords_ = 0;  // words of a line, a whole number of cache lines
     MatrixMode mode_ = MatrixMode::Accumulating;
-    std::vector<std::unique_ptr<Word[]>> lines_;
+    Vector present_;    // the lines that exist
+    LineSpace space_;   // where each line's words are
 
     int lastMax_ = 0;
     Vector active_;
@@ -84,8 +109,12 @@ class AssocMatrix {
     // when someone reads them, or before the matrix changes (so they stay those of that recall).
     mutable bool sumsPending_ = false;
     mutable int planeCount_ = 0;
-    mutable std::vector<Word> planes_;   // planeCount_ planes of wordsFor(n_) words
-    std::vector<const Word*> selected_;  // scratch: present selected lines of a recall
+    mutable AlignedWords planes_;  // planeCount_ planes of paddedWords_ words
+    mutable int planeCapacity_ = 0;
+    // Scratch: the present selected lines of a recall or learn (room for N + 4).
+    mutable std::vector<Word*> rows_;
+    mutable std::size_t rowCount_ = 0;
+    AlignedWords source_;              // scratch: the answer a learn writes, masked to 1..N
 };
 
 // The seven matrices in their fixed order.

@@ -55,6 +55,10 @@ class Vector {
     void assign(int p, bool value) { value ? set(p) : reset(p); }
     void flip(int p) { test(p) ? reset(p) : set(p); }
     void clear() { w_.fill(0); }
+    // Clears the words that hold positions 1..n.
+    void clear(int n) {
+        for (int i = 0; i < wordsFor(n); ++i) w_[i] = 0;
+    }
 
     // Number of set positions among 1..n.
     int count(int n) const {

@@ -11,13 +11,19 @@ namespace lumor {
 
 namespace {
 
+bool isOutputWord(std::string_view word) {
+    return word == "zeige" || word == "zeigeweiter" || word == "beantworte" ||
+           word == "frageweiter";
+}
+
 // Recalls into the output register and remembers the percentage to show.
 void recallInto(const MachineContext& c, RunState& s, MatrixIndex which, const Vector& question) {
     bool ok = false;
     double percent = 0;
-    Vector answer;
-    recall(*c.matrices, which, question, answer, ok, percent);
-    s.output = ok ? answer : Vector{};
+    // Straight into the output register (recall allows the question to be that register too);
+    // a failed recall leaves it all 0.
+    recall(*c.matrices, which, question, s.output, ok, percent);
+    if (!ok) s.output.clear(c.params->matrixSize);
     s.outputPercent = ok ? percent : 0.0;
 }
 
@@ -67,7 +73,7 @@ void fetch(const MachineContext& c, RunState& s) {
         bool ok = false;
         double p = 0;
         recall(m, which, s.address, into, ok, p);
-        if (!ok) into.clear();
+        if (!ok) into.clear(c.params->matrixSize);
         percent = ok ? p : 0.0;
     };
     double ignored = 0;
@@ -75,13 +81,16 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kCommandMatrix, s.command, s.commandPercent);
     ask(kParam1Matrix, s.param1, ignored);
     ask(kParam2Matrix, s.param2, ignored);
+    const int previous = s.decodedIndex;
     s.decodedIndex = -1;
     const int index = indexOf(c, s);
     s.decodedCommand.copyFrom(s.command, c.params->matrixSize);
     s.decodedIndex = index;
-    s.word = index ? c.commands->at(index).name : std::string();
-    s.isOutputCommand = s.word == "zeige" || s.word == "zeigeweiter" || s.word == "beantworte" ||
-                        s.word == "frageweiter";
+    // A loop decodes the same few commands over and over: the word is copied only when it
+    // changes (only fetch writes it, and a run starts with none).
+    if (index != previous) s.word = index ? c.commands->at(index).name : std::string();
+    s.isOutputCommand = s.recogniser && index ? s.recogniser->showsOutput(index)
+                                              : isOutputWord(s.word);
 }
 
 int currentLineNumber(const MachineContext& c, const RunState& s) {
@@ -217,7 +226,10 @@ CommonCommand commonCommandOf(std::string_view word) {
 
 RunRecogniser::RunRecogniser(const CommandTable& commands, const ModelParams& params)
     : CommandRecogniser(commands, params) {
-    for (const CommandEntry& e : commands.entries) kinds_.push_back(commonCommandOf(e.name));
+    for (const CommandEntry& e : commands.entries) {
+        kinds_.push_back(commonCommandOf(e.name));
+        showsOutput_.push_back(isOutputWord(e.name));
+    }
 }
 
 }  // namespace lumor

@@ -88,7 +88,7 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
         ++s.cycles;
         if (control.cycleLimit && !control.stopRequested)
             control.stopRequested = s.cycles >= *control.cycleLimit;
-        s.address = s.next;
+        s.address.copyFrom(s.next, c.params->matrixSize);
     }
 
     host.protocolLine(model.endLine(run, host.nowMs() - started));

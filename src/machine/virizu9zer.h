@@ -53,9 +53,12 @@ class RunRecogniser : public CommandRecogniser {
   public:
     RunRecogniser(const CommandTable& commands, const ModelParams& params);
     CommonCommand kindOf(int index) const { return kinds_[static_cast<std::size_t>(index - 1)]; }
+    // Whether the entry's word is one of the commands that show the output register.
+    bool showsOutput(int index) const { return showsOutput_[static_cast<std::size_t>(index - 1)]; }
 
   private:
     std::vector<CommonCommand> kinds_;
+    std::vector<bool> showsOutput_;
 };
 
 // The registers and the display values of a run.
