@@ -106,6 +106,13 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {421, "Suchweg anzeigen"}, {422, "Analyse"}, {423, "Start"}, {424, "Stopp"}, {425, "Protokoll"},
     {426, "Schlie\xDF" "en"}, {427, "Lernpfad"}, {428, "Suchpfad"}, {429, "beide"}, {430, "Fertig"},
     {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"},
+    // The Homunkulus window.
+    {500, "Schritte"}, {501, " Homunkulus"}, {502, "Simulation"}, {503, "Start"},
+    {504, "Schlie\xDF" "en"}, {505, "Irrgarten"}, {506, "Neu"}, {507, "Laden..."},
+    {508, "\xC4" "ndern"}, {509, "Anzeigen"}, {510, "Sichern als..."}, {511, "Start"},
+    {512, "Stopp"}, {513, "Protokoll"}, {514, "Schlie\xDF" "en"}, {515, "Irrgarten"},
+    {516, "Fertig"}, {517, "L\xF6schen"}, {518, "F\xFCllen"}, {519, "Geschwindigkeit:"},
+    {520, "Irrgarten laden"}, {521, "Irrgarten sichern"}, {522, "Irrgartendateien"}, {523, "Homunkulus"},
 };
 // clang-format on
 

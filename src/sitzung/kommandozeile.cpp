@@ -10,6 +10,7 @@
 #include "core/texte.h"
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
+#include "worlds/homunkulus.h"
 
 namespace lumor {
 
@@ -46,6 +47,29 @@ class UnattendedHost : public MachineHost {
     AtomicFileWriter& protocol_;
     std::ostream& err_;
     bool visible_ = false;
+};
+
+// The world models that run without a window; their file messages go where the run's go.
+class UnattendedWorlds : public HomunculusView {
+  public:
+    UnattendedWorlds(Session& session, MachineHost& host) : homunculus_(session.codes), host_(host) {
+        homunculus_.view = this;
+        homunculus_.mazeFile = session.settings.mazeFile;
+        homunculus_.codingFile = session.settings.homunculusCodingFile;
+    }
+    ModelExecutor* worldFor(ModelKind kind) {
+        return kind == ModelKind::Homunkulus ? &homunculus_ : nullptr;
+    }
+    // The file names the worlds ended with, kept for the next start.
+    void keepNames(Session& session) const {
+        session.settings.mazeFile = homunculus_.mazeFile;
+        session.settings.homunculusCodingFile = homunculus_.codingFile;
+    }
+    void fileMessage(const std::string& message) override { host_.showMessage(message); }
+
+  private:
+    HomunculusWorld homunculus_;
+    MachineHost& host_;
 };
 
 std::string utf8(std::string_view text) {
@@ -192,7 +216,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     }
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
-    if (modelKindOf(session->params.name) != ModelKind::Durovu9) {
+    const ModelKind kind = modelKindOf(session->params.name);
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Homunkulus) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -211,6 +236,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     session->control.pauses = false;
     session->control.stopSignal = &stopSignalled;
     UnattendedHost host(protocol, err);
+    UnattendedWorlds worlds(*session, host);
+    session->worldFor = [&worlds](ModelKind k) { return worlds.worldFor(k); };
     int signal = 0;
     {
         const StopSignals signals;
@@ -218,6 +245,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
         signal = signals.signal();
     }
     session->control.stopSignal = nullptr;
+    session->worldFor = nullptr;
+    worlds.keepNames(*session);
     bool failed = host.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";

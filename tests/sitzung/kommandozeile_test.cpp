@@ -113,8 +113,11 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string protocol = protocolOf("programme/" + name);
         const std::vector<std::string> lines = splitLines(protocol);
         ASSERT_FALSE(lines.empty()) << name;
-        // The run ended by itself, before the cycle limit.
-        EXPECT_NE(lines.back().find(" Zyklen ("), std::string::npos) << name;
+        // The run ended by itself, before the cycle limit: the machine counts cycles, the
+        // worlds steps.
+        const bool endLine = lines.back().find(" Zyklen (") != std::string::npos ||
+                             lines.back().ends_with(" Schritte");
+        EXPECT_TRUE(endLine) << name << ": " << lines.back();
         EXPECT_LT(std::stoi(lines.back()), 5000) << name;
     }
     EXPECT_GE(examples, 1);
