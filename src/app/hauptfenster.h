@@ -32,6 +32,7 @@ namespace lumor {
 
 class AboutDialog;
 class Durovu9Window;
+class HomunculusWindow;
 class FileNamePanel;
 class HelpWindow;
 class OptionsDialog;
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow {
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
     void start();         // "Start"
+    void showHomunculus();  // "Homunkulus": the window, without a run
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"
     void showAbout();        // "Über..."
@@ -139,6 +141,7 @@ class MainWindow : public QMainWindow {
     QLabel& messagePanel() const { return *messages_; }
     QProgressBar& progressBar() const { return *progress_; }
     Durovu9Window& durovuWindow() const { return *durovu_; }
+    HomunculusWindow& homunculusWindow() const { return *homunculus_; }
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
@@ -220,6 +223,7 @@ class MainWindow : public QMainWindow {
 
     ProtocolWindow* protocol_ = nullptr;
     Durovu9Window* durovu_ = nullptr;
+    HomunculusWindow* homunculus_ = nullptr;
     HelpWindow* help_ = nullptr;
     AboutDialog* about_ = nullptr;
     OptionsDialog* options_ = nullptr;

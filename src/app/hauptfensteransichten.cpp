@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/durovufenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
 #include "app/matrixansicht.h"
 #include "app/programmeditor.h"
@@ -46,6 +47,10 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
+    homunculus_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    homunculus_->showMessage = [this](const std::string& message) {
+        showMessage(toQt(message), true);
+    };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));

@@ -8,6 +8,7 @@
 
 #include "app/dateinamenfeld.h"
 #include "app/durovufenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
 #include "app/programmeditor.h"
@@ -193,6 +194,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
     if (subroutineEditor_) subroutineEditor_->close();
     if (modelWindows) {
         durovu_->close();
+        homunculus_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "app/durovufenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
 #include "app/programmeditor.h"
@@ -157,8 +158,10 @@ bool MainWindow::switchModelIfNeeded() {
 // window starts the run when it becomes active.
 void MainWindow::start() {
     if (session_.control.running) {
-        durovu_->show();
-        durovu_->raise();
+        QWidget* running = homunculus_->isVisible() ? static_cast<QWidget*>(homunculus_)
+                                                    : static_cast<QWidget*>(durovu_);
+        running->show();
+        running->raise();
         return;
     }
     if (textPending_) translateNow();
@@ -178,9 +181,19 @@ void MainWindow::start() {
         durovu_->requestRun();
         return;
     }
+    if (modelKindOf(session_.params.name) == ModelKind::Homunkulus) {
+        homunculus_->requestRun();
+        return;
+    }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +
                       QStringLiteral("' hat in dieser Fassung noch kein Fenster; "
                                      "Programme laufen hier im Modell 'Durovu 9'."));
+}
+
+void MainWindow::showHomunculus() {
+    homunculus_->show();
+    homunculus_->raise();
+    homunculus_->activateWindow();
 }
 
 // A double click in the protocol: the program line that made this machine line.
