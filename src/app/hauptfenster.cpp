@@ -29,6 +29,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/qtuebersetzung.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/rueckfragen.h"
 #include "app/sprachfenster.h"
@@ -48,6 +49,7 @@ constexpr int kTablesCaption = 301;
 // "Homunkulus": the entry that shows the Homunkulus window.
 constexpr int kHomunculusEntryCaption = 523;
 constexpr int kProgramTableCaption = 302;
+constexpr int kRobotCaption = 434;  // "Roboter"
 constexpr int kSubroutinesCaption = 303;
 constexpr int kSpeechFileCaption = 393;
 constexpr int kDeleteAllTitle = 304;
@@ -147,17 +149,22 @@ void MainWindow::buildLayout() {
 void MainWindow::buildWindows() {
     protocol_ = new ProtocolWindow(session_, this);
     durovu_ = new Durovu9Window(session_, *protocol_, this);
+    robot_ = new RobotWindow(session_, *protocol_, this);
     homunculus_ = new HomunculusWindow(session_, *protocol_, this);
     help_ = new HelpWindow(session_, this);
     about_ = new AboutDialog(session_, this);
     options_ = new OptionsDialog(session_, editor_->font(), this);
     // Tool windows open beside the main window; the Durovu 9 window answers Escape itself.
-    for (QWidget* w : std::initializer_list<QWidget*>{protocol_, durovu_, homunculus_, help_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{protocol_, durovu_, robot_, homunculus_, help_})
         openBeside(*w, *this);
     closeWithKeys(*protocol_);
     closeWithKeys(*help_, true);
 
     connect(durovu_, &Durovu9Window::runFinished, this, &MainWindow::syncChecks);
+    connect(robot_, &RobotWindow::runFinished, this, &MainWindow::syncChecks);
+    connect(robot_, &RobotWindow::singleStepChanged, this, [this] { syncChecks(); });
+    connect(robot_, &RobotWindow::protocolToggled, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::singleStepChanged, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::protocolToggled, this, [this] { syncChecks(); });
     connect(homunculus_, &HomunculusWindow::runFinished, this, &MainWindow::syncChecks);
@@ -278,6 +285,7 @@ void MainWindow::buildMenus() {
     captioned(addAction(*simulationMenu_, "start", &MainWindow::start), 43)
         ->setShortcut(Qt::Key_F9);
     simulationMenu_->addSeparator();
+    captioned(addAction(*simulationMenu_, "roboter", &MainWindow::showRobot), kRobotCaption);
     captioned(addAction(*simulationMenu_, "homunkulus", &MainWindow::showHomunculus),
               kHomunculusEntryCaption);
 
@@ -316,6 +324,7 @@ void MainWindow::applyCaptions() {
     tables_->refresh();
     protocol_->applyCaptions();
     durovu_->applyCaptions();
+    robot_->applyCaptions();
     homunculus_->applyCaptions();
     options_->applyCaptions();
     about_->applyCaptions();
@@ -494,7 +503,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             durovu_, homunculus_, protocol_, help_, about_, options_, programTable_.get(),
+             durovu_, robot_, homunculus_, protocol_, help_, about_, options_, programTable_.get(),
              subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
              rom_ ? &rom_->pairWindow() : nullptr, speech_.get()})
         if (w) w->close();

@@ -32,6 +32,7 @@ namespace lumor {
 
 class AboutDialog;
 class Durovu9Window;
+class RobotWindow;
 class HomunculusWindow;
 class FileNamePanel;
 class HelpWindow;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
     void start();         // "Start"
+    void showRobot();     // "Roboter"
     void showHomunculus();  // "Homunkulus": the window, without a run
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"
@@ -141,6 +143,7 @@ class MainWindow : public QMainWindow {
     QLabel& messagePanel() const { return *messages_; }
     QProgressBar& progressBar() const { return *progress_; }
     Durovu9Window& durovuWindow() const { return *durovu_; }
+    RobotWindow& robotWindow() const { return *robot_; }
     HomunculusWindow& homunculusWindow() const { return *homunculus_; }
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
@@ -223,6 +226,7 @@ class MainWindow : public QMainWindow {
 
     ProtocolWindow* protocol_ = nullptr;
     Durovu9Window* durovu_ = nullptr;
+    RobotWindow* robot_ = nullptr;
     HomunculusWindow* homunculus_ = nullptr;
     HelpWindow* help_ = nullptr;
     AboutDialog* about_ = nullptr;

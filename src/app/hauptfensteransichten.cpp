@@ -15,6 +15,7 @@
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/sprachfenster.h"
 #include "app/stoerungsdialog.h"
@@ -47,6 +48,8 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
+    robot_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     homunculus_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     homunculus_->showMessage = [this](const std::string& message) {
         showMessage(toQt(message), true);

@@ -14,6 +14,7 @@
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
@@ -194,6 +195,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
     if (subroutineEditor_) subroutineEditor_->close();
     if (modelWindows) {
         durovu_->close();
+        robot_->close();
         homunculus_->close();
         if (subroutineList_) subroutineList_->close();
     }

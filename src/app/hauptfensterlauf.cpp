@@ -8,6 +8,7 @@
 #include "app/hilfefenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/tabellenbereich.h"
 #include "sitzung/sitzung.h"
 #include "translate/zeilennummern.h"
@@ -158,8 +159,10 @@ bool MainWindow::switchModelIfNeeded() {
 // window starts the run when it becomes active.
 void MainWindow::start() {
     if (session_.control.running) {
-        QWidget* running = homunculus_->isVisible() ? static_cast<QWidget*>(homunculus_)
-                                                    : static_cast<QWidget*>(durovu_);
+        const ModelKind kind = modelKindOf(session_.params.name);
+        QWidget* running = kind == ModelKind::Robot ? static_cast<QWidget*>(robot_)
+                           : kind == ModelKind::Homunkulus ? static_cast<QWidget*>(homunculus_)
+                                                           : static_cast<QWidget*>(durovu_);
         running->show();
         running->raise();
         return;
@@ -177,17 +180,26 @@ void MainWindow::start() {
         errors > 0 && !dialogs.confirmRunWithErrors(errors))
         return;
     if (!session_.matrices.programEntered) enterProgram();
-    if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
-        durovu_->requestRun();
-        return;
-    }
-    if (modelKindOf(session_.params.name) == ModelKind::Homunkulus) {
-        homunculus_->requestRun();
-        return;
+    switch (modelKindOf(session_.params.name)) {
+        case ModelKind::Durovu9:
+            durovu_->requestRun();
+            return;
+        case ModelKind::Robot:
+            robot_->requestRun();
+            return;
+        case ModelKind::Homunkulus:
+            homunculus_->requestRun();
+            return;
+        default:
+            break;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +
                       QStringLiteral("' hat in dieser Fassung noch kein Fenster; "
                                      "Programme laufen hier im Modell 'Durovu 9'."));
+}
+
+void MainWindow::showRobot() {
+    robot_->prepareAndShow();
 }
 
 void MainWindow::showHomunculus() {

@@ -105,7 +105,7 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {417, "Sichern als..."}, {418, "Lernen"}, {419, "Abfragen"}, {420, "Lernweg anzeigen"},
     {421, "Suchweg anzeigen"}, {422, "Analyse"}, {423, "Start"}, {424, "Stopp"}, {425, "Protokoll"},
     {426, "Schlie\xDF" "en"}, {427, "Lernpfad"}, {428, "Suchpfad"}, {429, "beide"}, {430, "Fertig"},
-    {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"},
+    {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"}, {434, "Roboter"},
     // The Homunkulus window.
     {500, "Schritte"}, {501, " Homunkulus"}, {502, "Simulation"}, {503, "Start"},
     {504, "Schlie\xDF" "en"}, {505, "Irrgarten"}, {506, "Neu"}, {507, "Laden..."},

@@ -11,6 +11,7 @@
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
 #include "worlds/homunkulus.h"
+#include "worlds/robot.h"
 
 namespace lumor {
 
@@ -75,6 +76,20 @@ class UnattendedWorlds : public HomunculusView {
 std::string utf8(std::string_view text) {
     return windows1252ToUtf8(text);
 }
+
+// A world without a window: its file messages go to the error output.
+class UnattendedRobotView : public RobotView {
+  public:
+    explicit UnattendedRobotView(std::ostream& err) : err_(err) {}
+    void fileMessage(const std::string& message) override {
+        err_ << windows1252ToUtf8(message) << "\n";
+        messages = true;
+    }
+    bool messages = false;
+
+  private:
+    std::ostream& err_;
+};
 
 // SIGINT and SIGTERM stop the unattended run; the handlers live while the run does.
 std::atomic<bool> stopSignalled{false};
@@ -217,7 +232,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
-    if (kind != ModelKind::Durovu9 && kind != ModelKind::Homunkulus) {
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Homunkulus) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -236,8 +251,19 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     session->control.pauses = false;
     session->control.stopSignal = &stopSignalled;
     UnattendedHost host(protocol, err);
+    // The Robot's world with the files the settings name, as its window would start it.
+    Settings& settings = session->settings;
+    RobotWorld robot(session->codes);
+    UnattendedRobotView robotView(err);
+    robot.view = &robotView;
+    robot.fieldFile = settings.robotFieldFile;
+    robot.pathFile = settings.robotPathFile;
+    robot.codingFile = settings.robotCodingFile;
+    robot.analyse = settings.analyseCoding;
     UnattendedWorlds worlds(*session, host);
-    session->worldFor = [&worlds](ModelKind k) { return worlds.worldFor(k); };
+    session->worldFor = [&robot, &worlds](ModelKind k) -> ModelExecutor* {
+        return k == ModelKind::Robot ? &robot : worlds.worldFor(k);
+    };
     int signal = 0;
     {
         const StopSignals signals;
@@ -246,8 +272,13 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     }
     session->control.stopSignal = nullptr;
     session->worldFor = nullptr;
-    worlds.keepNames(*session);
-    bool failed = host.messages;
+    if (kind == ModelKind::Robot) {
+        settings.robotFieldFile = robot.fieldFile;
+        settings.robotPathFile = robot.pathFile;
+        settings.robotCodingFile = robot.codingFile;
+    }
+    if (kind == ModelKind::Homunkulus) worlds.keepNames(*session);
+    bool failed = host.messages || robotView.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
         failed = true;

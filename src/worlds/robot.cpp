@@ -104,16 +104,14 @@ void RobotWorld::drawDirectionCodes(RunContext& run) {
     }
 }
 
-void RobotWorld::runStarted(RunContext& run) {
-    const MachineContext& c = run.machine;
-    const ModelParams& params = *c.params;
-    if (view)
-        view->captionChanged(" Robot [" + std::to_string(params.matrixSize) + "](" +
-                             std::to_string(params.features) + ")");
-    mouseDirection = 0;
+void RobotWorld::ensureDirectionCodes(RunContext& run) {
+    for (int digit = 1; digit <= 9; ++digit)
+        if (!directions[digit].none(run.machine.params->matrixSize)) return;
     drawDirectionCodes(run);
-    learnPath.count = 0;
-    searchPath.count = 0;
+}
+
+void RobotWorld::prepare(const MachineContext& c) {
+    const ModelParams& params = *c.params;
     originalField.columns = kFieldColumns;
     originalField.rows = kFieldRows;
     // A field file that cannot be read leaves the field as it was, with a message.
@@ -130,6 +128,18 @@ void RobotWorld::runStarted(RunContext& run) {
     pen = kRedSquares;
     currentField = originalField;
     showField(currentField);
+}
+
+void RobotWorld::runStarted(RunContext& run) {
+    const ModelParams& params = *run.machine.params;
+    if (view)
+        view->captionChanged(" Robot [" + std::to_string(params.matrixSize) + "](" +
+                             std::to_string(params.features) + ")");
+    mouseDirection = 0;
+    drawDirectionCodes(run);
+    learnPath.count = 0;
+    searchPath.count = 0;
+    prepare(run.machine);
     analysisLog.clear();
     differencesShowCurrent = true;
     if (view) view->runningChanged(true);

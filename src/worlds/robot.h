@@ -103,6 +103,14 @@ class RobotWorld : public ModelExecutor {
     std::string codingFile;
     RobotView* view = nullptr;
 
+    // The world as a run starts it, without the run: the field from its file (or the default
+    // field when no file is named), the default file names where none are set, the coding field
+    // read, the robot in the middle in red squares, the current field a copy of the original.
+    void prepare(const MachineContext& machine);
+    // Draws the direction codes when none are drawn yet (a path learnt from the menu before
+    // any run).
+    void ensureDirectionCodes(RunContext& run);
+
     // The run loop's hooks.
     void runStarted(RunContext& run) override;
     void execute(RunContext& run) override;
@@ -153,8 +161,8 @@ class RobotWorld : public ModelExecutor {
     // sensed and associated with the step's direction code, one step delay per step.
     void learnLearnPath(RunContext& run);
     // "Weg" > "Abfragen": walks the search path from the learning path's start by recognition,
-    // until nothing is sensed, 1000 steps are walked or a stop is requested; then the analysis
-    // print when the analysis is on.
+    // until nothing is sensed, the memory has no answer, 1000 steps are walked or a stop is
+    // requested; then the analysis print when the analysis is on.
     void queryPath(RunContext& run);
     // The analysis print: the coding field, then for every logged sensing but the last its
     // neighbourhood and the positions it shares with each of the four sensings before it.

@@ -177,7 +177,9 @@ void RobotWorld::queryPath(RunContext& run) {
         }
         drawRobot(true);
         if (run.control.pauses) stepPause(run.host, run.control);
-        if (end || run.control.stopRequested) break;
+        // A place the memory has no answer for stays the same place: the robot would stand there
+        // for ever, so the query ends as after "Stopp".
+        if (end || !ok || run.control.stopRequested) break;
     }
     matrices.programEntered = entered;
     if (analyse)

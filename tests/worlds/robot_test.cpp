@@ -238,20 +238,19 @@ TEST(RobotQuery, StopsAfterTheStepTakenAt999) {
 // by recognition and stops where nothing is sensed any more.
 TEST(RobotQuery, FindsTheLearntPathAgain) {
     RobotFixture f;
-    RobotPath path{10, 10, 0, {}};
-    for (int i = 0; i < 10; ++i) path.append(6);
-    for (int i = 0; i < 2; ++i) path.append(9);
-    for (int i = 0; i < 7; ++i) path.append(2);
-    f.folder.write("felderundwege/hin.weg.txt", pathFileBytes(path));
+    f.folder.write("felderundwege/bogen.weg.txt", bundled("felderundwege/bogen.weg.txt"));
+    RobotPath path;
+    ASSERT_TRUE(readPathBytes(bundled("felderundwege/bogen.weg.txt"), "bogen", path).ok());
     f.world.fieldFile = "felderundwege/feld1.fld.txt";
-    f.runProgram("lerneweg \"hin\"");
+    f.runProgram("lerneweg \"bogen\"");
     RobotWorld& w = f.world;
-    EXPECT_EQ(w.pathFile, "felderundwege/hin.weg.txt");
+    EXPECT_EQ(w.pathFile, "felderundwege/bogen.weg.txt");
     ASSERT_EQ(w.learnPath, path);
     w.analyse = true;
     RunContext run = f.runContext();
     f.host.lines.clear();
     w.queryPath(run);
+    EXPECT_EQ(w.searchPath.count, path.count);
     EXPECT_EQ(w.searchPath, path);
     // The analysis print follows the query: the coding field and a block per step but the last.
     ASSERT_GE(f.host.lines.size(), 9u);
