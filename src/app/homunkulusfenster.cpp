@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/feldbild.h"
 #include "app/fenstergeometrie.h"
 #include "app/irrgartenbild.h"
 #include "app/protokollfenster.h"
@@ -50,7 +51,9 @@ enum Caption : int {
     kMenuStart = 503,
     kMenuClose = 504,
     kMaze = 505,
+    kMazeNew = 506,
     kMazeLoad = 507,
+    kMazeChange = 508,
     kMazeShow = 509,
     kMazeSaveAs = 510,
     kStart = 511,
@@ -101,10 +104,16 @@ void MazeArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF area = rect();
     const RobotField& maze = world_.shownMaze();
-    paintField(painter, area, maze);
+    paintField(painter, maze, size());
+    // Only a cross where a homunculus stands now blinks; its trail keeps its colour.
+    const auto standsHere = [this](const HomunculusMark& mark) {
+        return std::any_of(world_.homunculi.begin(), world_.homunculi.end(),
+                           [&mark](const Homunculus& h) { return h.x == mark.x && h.y == mark.y; });
+    };
     for (const HomunculusMark& mark : world_.marks()) {
-        const QColor colour = mark.blink && whiteCrosses ? QColor(Qt::white) : toQColor(mark.colour);
-        paintShape(painter, cellBox(area, maze, mark.x, mark.y), colour, mark.shape);
+        const bool white = whiteCrosses && mark.blink && standsHere(mark);
+        paintShape(painter, cellBox(area, maze, mark.x, mark.y),
+                   white ? QColor(Qt::white) : qtColour(mark.colour), mark.shape);
     }
 }
 
@@ -124,13 +133,18 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
     addAction(startAction_);
     closeAction_ = simulationMenu_->addAction(QString(), this, &HomunculusWindow::closeButton);
     mazeMenu_ = menuBar_->addMenu(QString());
+    newMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::newMaze);
+    newMazeAction_->setShortcut(Qt::CTRL | Qt::Key_N);
+    newMazeAction_->setObjectName(QStringLiteral("irrgartenneu"));
     loadMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::loadMaze);
     loadMazeAction_->setShortcut(Qt::CTRL | Qt::Key_L);
+    changeMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::changeMaze);
+    changeMazeAction_->setObjectName(QStringLiteral("irrgartenaendern"));
     showMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::showMaze);
     showMazeAction_->setShortcut(Qt::CTRL | Qt::Key_F);
     saveMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::saveMazeAs);
     saveMazeAction_->setShortcut(Qt::CTRL | Qt::Key_S);
-    for (QAction* a : {loadMazeAction_, showMazeAction_, saveMazeAction_}) {
+    for (QAction* a : {newMazeAction_, loadMazeAction_, showMazeAction_, saveMazeAction_}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
@@ -155,13 +169,15 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
     protocolButton_ = button(this);
     close_ = button(this);
     mazeButton_ = button(this);
-    done_ = button(this);
-    clear_ = button(this);
-    fill_ = button(this);
     stop_->setObjectName(QStringLiteral("stopp"));
     start_->setObjectName(QStringLiteral("start"));
-    // The maze editor's buttons show only while the maze is edited.
-    for (QPushButton* b : {done_, clear_, fill_}) b->hide();
+    // The field editor the worlds share, shown only while the maze is edited.
+    editor_ = new FieldEditor(this);
+    editor_->setObjectName(QStringLiteral("irrgarteneditor"));
+    editor_->hide();
+    connect(editor_, &FieldEditor::finished, this, &HomunculusWindow::finishEditing);
+    connect(editor_, &FieldEditor::paletteValueChanged, this,
+            [this](int v) { session_.settings.fillFeature = v; });
     connect(start_, &QPushButton::clicked, this, &HomunculusWindow::run);
     connect(stop_, &QPushButton::clicked, this, &HomunculusWindow::stop);
     connect(protocolButton_, &QPushButton::clicked, this, &HomunculusWindow::toggleProtocol);
@@ -189,6 +205,8 @@ void HomunculusWindow::applyCaptions() {
     startAction_->setText(caption(kMenuStart));
     closeAction_->setText(caption(kMenuClose));
     mazeMenu_->setTitle(caption(kMaze));
+    newMazeAction_->setText(caption(kMazeNew));
+    changeMazeAction_->setText(caption(kMazeChange));
     loadMazeAction_->setText(caption(kMazeLoad));
     showMazeAction_->setText(caption(kMazeShow));
     saveMazeAction_->setText(caption(kMazeSaveAs));
@@ -199,9 +217,7 @@ void HomunculusWindow::applyCaptions() {
     protocolButton_->setText(caption(kProtocol));
     close_->setText(caption(kClose));
     mazeButton_->setText(caption(kMazeButton));
-    done_->setText(caption(kDone));
-    clear_->setText(caption(kClear));
-    fill_->setText(caption(kFill));
+    editor_->setCaptions(caption(kDone), caption(kFill), caption(kClear));
     layOut();
 }
 
@@ -222,12 +238,12 @@ void HomunculusWindow::layOut() {
     const int buttonY = height() - kMargin - kButtonHeight;
     const int sliderY = buttonY - kMargin - kButtonHeight;
     area_->setGeometry(kMargin, y, w - 2 * kMargin, std::max(10, sliderY - kMargin - y));
+    editor_->setGeometry(kMargin, y, w - 2 * kMargin, std::max(10, height() - kMargin - y));
     const int labelWidth = speedLabel_->fontMetrics().horizontalAdvance(speedLabel_->text()) + 8;
     speedLabel_->setGeometry(kMargin, sliderY, labelWidth, kButtonHeight);
     speed_->setGeometry(kMargin + labelWidth, sliderY, kSliderWidth, kButtonHeight);
     int x = kMargin;
-    for (QPushButton* b : {start_, stop_, protocolButton_, close_, mazeButton_, done_, clear_, fill_}) {
-        if (b->isHidden() && (b == done_ || b == clear_ || b == fill_)) continue;
+    for (QPushButton* b : {start_, stop_, protocolButton_, close_, mazeButton_}) {
         const int bw = std::max(kButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 14);
         b->setGeometry(x, buttonY, bw, kButtonHeight);
         x += bw + kMargin;
@@ -321,6 +337,7 @@ void HomunculusWindow::toggleProtocol() {
 
 void HomunculusWindow::closeButton() {
     session_.control.stopRequested = true;
+    if (editing_) editor_->doneButton().click();
     if (!session_.control.running) close();
 }
 
@@ -404,6 +421,53 @@ void HomunculusWindow::saveMazeAs() {
     }
     world_.mazeFile = name;
     namesChanged();
+}
+
+void HomunculusWindow::showEditor(bool on) {
+    editing_ = on;
+    editor_->setVisible(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{menuBar_, area_, speedLabel_, speed_, start_,
+                                                       stop_, protocolButton_, close_, mazeButton_})
+        w->setVisible(!on);
+}
+
+void HomunculusWindow::newMaze() {
+    if (session_.control.running || editing_) return;
+    const QString filter =
+        toQt(session_.lists.caption(kMazeFiles)) + QStringLiteral(" (*.irr.txt *.IRR.TXT)");
+    const QString chosen =
+        dialogs.saveFile(toQt(session_.lists.caption(kSaveTitle)), worldFolder(), filter);
+    if (chosen.trimmed().isEmpty()) return;
+    editedFile_ = withExtension(storedName(chosen), kMazeExtension);
+    world_.maze.clear();
+    world_.separate = false;
+    showEditor(true);
+    editor_->edit(&world_.maze, session_.params.features, &session_.random,
+                  session_.settings.fillFeature);
+}
+
+void HomunculusWindow::changeMaze() {
+    if (session_.control.running || editing_) return;
+    editedFile_.clear();
+    Homunculus& h = world_.currentHomunculus();
+    h.colour = kRed;
+    h.shape = PenShape::Square;
+    showEditor(true);
+    editor_->edit(&world_.maze, session_.params.features, &session_.random,
+                  session_.settings.fillFeature);
+}
+
+void HomunculusWindow::finishEditing() {
+    showEditor(false);
+    if (!editedFile_.empty()) {
+        const WorldFileStatus status =
+            writeMazeFile(session_.programFolder(), editedFile_, world_.maze);
+        if (!status.ok()) dialogs.showError(toQt(status.message));
+        world_.mazeFile = editedFile_;
+        editedFile_.clear();
+        namesChanged();
+    }
+    world_.showMaze();
 }
 
 bool HomunculusWindow::event(QEvent* event) {

@@ -21,6 +21,8 @@ class QSlider;
 class QPushButton;
 class QFrame;
 
+#include "app/feldeditor.h"
+
 namespace lumor {
 
 class Session;
@@ -61,6 +63,11 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     void loadMaze();
     void showMaze();
     void saveMazeAs();
+    // "Irrgarten" > "Neu": a file name, an empty maze in the field editor, written after
+    // "Fertig"; "Ändern": the field editor on the maze as it is, not written.
+    void newMaze();
+    void changeMaze();
+    FieldEditor* mazeEditor() const { return editor_; }
 
     // File dialogs and the error window, replaceable by tests.
     CodingFieldDialogs dialogs;
@@ -109,6 +116,8 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     void toggleProtocol();
     void speedChanged(int ms);
     void keepNames();
+    void showEditor(bool on);
+    void finishEditing();
     std::string storedName(const QString& chosen) const;
     QString worldFolder() const;
 
@@ -121,6 +130,8 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     QAction* startAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     QMenu* mazeMenu_ = nullptr;
+    QAction* newMazeAction_ = nullptr;
+    QAction* changeMazeAction_ = nullptr;
     QAction* loadMazeAction_ = nullptr;
     QAction* showMazeAction_ = nullptr;
     QAction* saveMazeAction_ = nullptr;
@@ -133,9 +144,9 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     QPushButton* protocolButton_ = nullptr;
     QPushButton* close_ = nullptr;
     QPushButton* mazeButton_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QPushButton* clear_ = nullptr;
-    QPushButton* fill_ = nullptr;
+    FieldEditor* editor_ = nullptr;
+    bool editing_ = false;
+    std::string editedFile_;  // the maze file "Neu" writes; empty for "Ändern"
     QLabel* mazeName_ = nullptr;
     QLabel* codingName_ = nullptr;
     QFrame* runSquare_ = nullptr;
