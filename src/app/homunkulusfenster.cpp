@@ -29,7 +29,6 @@ namespace lumor {
 
 namespace {
 
-constexpr int kWindowNumber = 17;
 constexpr int kMargin = 4;
 constexpr int kMinClientWidth = 470;
 constexpr int kMinClientHeight = 350;
@@ -118,7 +117,7 @@ void MazeArea::paintEvent(QPaintEvent*) {
 }
 
 HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), protocol_(protocol), world_(session.codes) {
+    : ModelWindow(session, protocol, kHomunculusWindowNumber, parent), world_(session.codes) {
     setObjectName(QStringLiteral("homunkulusfenster"));
     world_.view = this;
     world_.mazeFile = session_.settings.mazeFile;
@@ -131,7 +130,8 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
     startAction_->setShortcut(Qt::Key_F9);
     startAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(startAction_);
-    closeAction_ = simulationMenu_->addAction(QString(), this, &HomunculusWindow::closeButton);
+    closeAction_ =
+        simulationMenu_->addAction(QString(), this, &HomunculusWindow::closeMazeWindow);
     mazeMenu_ = menuBar_->addMenu(QString());
     newMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::newMaze);
     newMazeAction_->setShortcut(Qt::CTRL | Qt::Key_N);
@@ -181,7 +181,7 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
     connect(start_, &QPushButton::clicked, this, &HomunculusWindow::run);
     connect(stop_, &QPushButton::clicked, this, &HomunculusWindow::stop);
     connect(protocolButton_, &QPushButton::clicked, this, &HomunculusWindow::toggleProtocol);
-    connect(close_, &QPushButton::clicked, this, &HomunculusWindow::closeButton);
+    connect(close_, &QPushButton::clicked, this, &HomunculusWindow::closeMazeWindow);
     connect(mazeButton_, &QPushButton::clicked, this, &HomunculusWindow::showMaze);
     mazeName_ = namePanel(this);
     codingName_ = namePanel(this);
@@ -192,7 +192,7 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
 
     setMinimumSize(kMinClientWidth, kMinClientHeight);
     resize(640, 520);
-    restoreWindowGeometry(*this, session_.settings, kWindowNumber);
+    restoreWindowGeometry(*this, session_.settings, kHomunculusWindowNumber);
     namesChanged();
     applyCaptions();
 }
@@ -251,7 +251,7 @@ void HomunculusWindow::layOut() {
 }
 
 void HomunculusWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ModelWindow::resizeEvent(event);
     layOut();
 }
 
@@ -268,25 +268,10 @@ void HomunculusWindow::speedChanged(int ms) {
     session_.settings.homunculusSpeed = ms;
 }
 
-void HomunculusWindow::requestRun() {
-    runRequested_ = true;
-    show();
-    raise();
-    activateWindow();
-    // Activation starts the run; where no activation comes (the offscreen platform, a window
-    // already active), this queued call does.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runRequested_) run();
-        },
-        Qt::QueuedConnection);
-}
-
 void HomunculusWindow::run() {
-    runRequested_ = false;
+    takeRunRequest();
     Session& s = session_;
-    if (!s.matrices.programEntered || s.control.running) return;
+    if (!s.matrices.programEntered || s.control.running || editing_) return;
     if (modelKindOf(s.params.name) != ModelKind::Homunkulus) return;
     RunControl& control = s.control;
     control.speedMs = speed();
@@ -301,21 +286,6 @@ void HomunculusWindow::run() {
     emit runFinished();
 }
 
-void HomunculusWindow::stop() {
-    session_.control.stopRequested = true;
-}
-
-StepAnswer HomunculusWindow::askSingleStep() {
-    const StepAnswer answer = singleStepPrompt
-                                  ? singleStepPrompt()
-                                  : lumor::askSingleStep(this, session_.settings, session_.lists);
-    if (answer == StepAnswer::Cancel) {
-        session_.settings.singleStep = false;
-        emit singleStepChanged(false);
-    }
-    return answer;
-}
-
 void HomunculusWindow::askContinue(const std::string& text) {
     if (continuePrompt) {
         continuePrompt(text);
@@ -327,18 +297,9 @@ void HomunculusWindow::askContinue(const std::string& text) {
     box.exec();
 }
 
-void HomunculusWindow::toggleProtocol() {
-    const bool on = !session_.settings.protocol;
-    session_.settings.protocol = on;
-    session_.control.showProtocol = on;
-    protocol_.setVisible(on);
-    emit protocolToggled(on);
-}
-
-void HomunculusWindow::closeButton() {
-    session_.control.stopRequested = true;
+void HomunculusWindow::closeMazeWindow() {
     if (editing_) editor_->doneButton().click();
-    if (!session_.control.running) close();
+    closeButton();
 }
 
 void HomunculusWindow::pictureChanged() {
@@ -472,32 +433,17 @@ void HomunculusWindow::finishEditing() {
 
 bool HomunculusWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        // A window that lies partly off the screen comes back to a place of its own.
+        // A window that stands too close to the screen's edges comes back into view.
         if (const QScreen* screen = this->screen()) {
-            const QRect s = screen->availableGeometry();
-            const QRect g = frameGeometry();
-            if (g.left() < s.left() + 20 || g.top() < s.top() + 20 || g.right() > s.right() - 20 ||
-                g.bottom() > s.bottom() - 20) {
-                setGeometry(s.left() + 50, s.top() + s.height() / 2,
-                            std::max(kMinClientWidth, s.width() / 4),
-                            std::max(kMinClientHeight, s.height() / 3));
-            }
+            const QRect area = screen->availableGeometry();
+            const QRect frame = frameGeometry();
+            if (frame.left() < area.left() + 20 - frame.width() || frame.top() < area.top() ||
+                frame.left() > area.right() - 20 || frame.top() > area.bottom() - 20)
+                setGeometry(50, area.height() / 2, std::max(area.width() / 4, kMinClientWidth),
+                            std::max(area.height() / 3, kMinClientHeight));
         }
-        if (runRequested_)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (runRequested_) run();
-                },
-                Qt::QueuedConnection);
     }
-    return QWidget::event(event);
-}
-
-void HomunculusWindow::closeEvent(QCloseEvent* event) {
-    session_.control.stopRequested = true;
-    storeWindowGeometry(*this, session_.settings, kWindowNumber);
-    event->accept();
+    return ModelWindow::event(event);
 }
 
 }  // namespace lumor

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/fensterwirt.h"
 #include "app/kodierfeldmenue.h"
+#include "app/modellfenster.h"
 #include "worlds/homunkulus.h"
 
 class QLabel;
@@ -43,18 +43,15 @@ class MazeArea : public QWidget {
     const HomunculusWorld& world_;
 };
 
-class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView {
+class HomunculusWindow : public ModelWindow, public HomunculusView {
     Q_OBJECT
   public:
     HomunculusWindow(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
 
     HomunculusWorld& world() { return world_; }
-    // The main window's "Start": the window is shown and runs the program when activated.
-    void requestRun();
-    bool runRequested() const { return runRequested_; }
-    // Runs the entered program now ("Start"); nothing while a run goes on or without a program.
-    void run();
-    void stop();  // "Stopp"
+    // Runs the entered program now ("Start"); nothing while a run goes on, the maze is edited or
+    // no program is entered.
+    void run() override;
     int speed() const;
     void setSpeed(int ms);
     void applyCaptions();
@@ -78,7 +75,6 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     MazeArea* mazeArea() const { return area_; }
 
     // RunWindow: what the run shows here.
-    StepAnswer askSingleStep() override;
     void matrixViewsDue(bool endOfRun) override {
         if (repaintViews) repaintViews(endOfRun);
     }
@@ -96,24 +92,16 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
 
     std::function<void(bool endOfRun)> repaintViews;
     std::function<void(const std::string& message)> showMessage;
-    // Replaces the prompts (tests answer through functions of their own).
-    std::function<StepAnswer()> singleStepPrompt;
+    // Replaces the continue prompt (tests answer through a function of their own).
     std::function<void(const std::string& text)> continuePrompt;
-
-  signals:
-    void runFinished();
-    void singleStepChanged(bool on);
-    void protocolToggled(bool on);
 
   protected:
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void layOut();
-    void closeButton();
-    void toggleProtocol();
+    void closeMazeWindow();  // "Schließen": the editing ends first
     void speedChanged(int ms);
     void keepNames();
     void showEditor(bool on);
@@ -121,10 +109,7 @@ class HomunculusWindow : public QWidget, public RunWindow, public HomunculusView
     std::string storedName(const QString& chosen) const;
     QString worldFolder() const;
 
-    Session& session_;
-    ProtocolWindow& protocol_;
     HomunculusWorld world_;
-    bool runRequested_ = false;
     QMenuBar* menuBar_ = nullptr;
     QMenu* simulationMenu_ = nullptr;
     QAction* startAction_ = nullptr;
