@@ -106,10 +106,10 @@ class MainWindow : public QMainWindow {
     // window.
     void showSpeechFile();
     // Menu "Simulation".
-    void checkSyntax();   // "Syntaxprüfung"
-    void enterProgram();  // "Programm eintragen"
-    void start();         // "Start"
-    void showRobot();     // "Roboter"
+    void checkSyntax();     // "Syntaxprüfung"
+    void enterProgram();    // "Programm eintragen"
+    void start();           // "Start"
+    void showRobot();       // "Roboter"
     void showHomunculus();  // "Homunkulus": the window, without a run
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"

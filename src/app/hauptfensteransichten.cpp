@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/durovufenster.h"
-#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/matrixansicht.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"

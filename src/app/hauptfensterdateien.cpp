@@ -8,9 +8,9 @@
 
 #include "app/dateinamenfeld.h"
 #include "app/durovufenster.h"
-#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"

@@ -3,9 +3,9 @@
 #include <QProgressBar>
 
 #include "app/durovufenster.h"
-#include "app/homunkulusfenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
 #include "app/robotfenster.h"
@@ -160,7 +160,7 @@ bool MainWindow::switchModelIfNeeded() {
 void MainWindow::start() {
     if (session_.control.running) {
         const ModelKind kind = modelKindOf(session_.params.name);
-        QWidget* running = kind == ModelKind::Robot ? static_cast<QWidget*>(robot_)
+        QWidget* running = kind == ModelKind::Robot        ? static_cast<QWidget*>(robot_)
                            : kind == ModelKind::Homunkulus ? static_cast<QWidget*>(homunculus_)
                                                            : static_cast<QWidget*>(durovu_);
         running->show();

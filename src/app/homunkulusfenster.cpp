@@ -94,8 +94,7 @@ void paintSquare(QFrame& square, const QColor& colour) {
 
 }  // namespace
 
-MazeArea::MazeArea(const HomunculusWorld& world, QWidget* parent)
-    : QWidget(parent), world_(world) {
+MazeArea::MazeArea(const HomunculusWorld& world, QWidget* parent) : QWidget(parent), world_(world) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -130,8 +129,7 @@ HomunculusWindow::HomunculusWindow(Session& session, ProtocolWindow& protocol, Q
     startAction_->setShortcut(Qt::Key_F9);
     startAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(startAction_);
-    closeAction_ =
-        simulationMenu_->addAction(QString(), this, &HomunculusWindow::closeMazeWindow);
+    closeAction_ = simulationMenu_->addAction(QString(), this, &HomunculusWindow::closeMazeWindow);
     mazeMenu_ = menuBar_->addMenu(QString());
     newMazeAction_ = mazeMenu_->addAction(QString(), this, &HomunculusWindow::newMaze);
     newMazeAction_->setShortcut(Qt::CTRL | Qt::Key_N);
@@ -291,8 +289,8 @@ void HomunculusWindow::askContinue(const std::string& text) {
         continuePrompt(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Weiter?"), toQt(text), QMessageBox::NoButton,
-                    this);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Weiter?"), toQt(text),
+                    QMessageBox::NoButton, this);
     box.addButton(QStringLiteral("Weiter"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -388,7 +386,7 @@ void HomunculusWindow::showEditor(bool on) {
     editing_ = on;
     editor_->setVisible(on);
     for (QWidget* w : std::initializer_list<QWidget*>{menuBar_, area_, speedLabel_, speed_, start_,
-                                                       stop_, protocolButton_, close_, mazeButton_})
+                                                      stop_, protocolButton_, close_, mazeButton_})
         w->setVisible(!on);
 }
 

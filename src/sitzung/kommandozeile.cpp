@@ -53,7 +53,8 @@ class UnattendedHost : public MachineHost {
 // The world models that run without a window; their file messages go where the run's go.
 class UnattendedWorlds : public HomunculusView {
   public:
-    UnattendedWorlds(Session& session, MachineHost& host) : homunculus_(session.codes), host_(host) {
+    UnattendedWorlds(Session& session, MachineHost& host)
+        : homunculus_(session.codes), host_(host) {
         homunculus_.view = this;
         homunculus_.mazeFile = session.settings.mazeFile;
         homunculus_.codingFile = session.settings.homunculusCodingFile;

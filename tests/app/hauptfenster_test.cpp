@@ -15,9 +15,9 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -584,7 +584,8 @@ TEST_F(MainWindowTest, HomunculusProgramRunsInItsWindowUntilStopp) {
     EXPECT_EQ(h.runSquare()->palette().color(QPalette::Window), QColor(128, 0, 128));
     const QStringList protocol = window->protocolWindow().lines();
     ASSERT_FALSE(protocol.isEmpty());
-    EXPECT_TRUE(protocol.last().endsWith(QStringLiteral(" Schritte"))) << protocol.last().toStdString();
+    EXPECT_TRUE(protocol.last().endsWith(QStringLiteral(" Schritte")))
+        << protocol.last().toStdString();
     // The homunculi went their ways: the first and second east and back in turn.
     EXPECT_FALSE(h.world().marks().empty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

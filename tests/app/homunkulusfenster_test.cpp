@@ -104,7 +104,8 @@ TEST_F(HomunculusWindowTest, LoadAndSaveUnderChosenNames) {
     HomunculusWorld& world = window->world();
     // A file that is no maze: the message, and the maze stays.
     world.maze.set(1, 1, 2);
-    ASSERT_TRUE(writeFileAtomically(folder + "felderundwege/falsch.irr.txt", "Robot 4.95 Felddatei\r\n"));
+    ASSERT_TRUE(
+        writeFileAtomically(folder + "felderundwege/falsch.irr.txt", "Robot 4.95 Felddatei\r\n"));
     chosen = QString::fromStdString(folder + "felderundwege/falsch.irr.txt");
     window->loadMaze();
     ASSERT_EQ(errors.size(), 1);

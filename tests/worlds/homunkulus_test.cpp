@@ -130,12 +130,9 @@ TEST(HomunculusWords, BlockWordsShowTheOutput) {
     // On 1024 positions: with three homunculi the blocks are 341 long.
     const Vector output{1, 341, 342, 700, 1024};
     const Case cases[] = {
-        {1, 1, "schichteum", output},
-        {1, 1, "bringevor", output},
-        {1, 1, "unterdruecke", output},
-        {3, 1, "schichteum", Vector{1, 359, 683, 1023}},
-        {3, 2, "bringevor", Vector{1}},
-        {3, 3, "unterdruecke", Vector{700}},
+        {1, 1, "schichteum", output},   {1, 1, "bringevor", output},
+        {1, 1, "unterdruecke", output}, {3, 1, "schichteum", Vector{1, 359, 683, 1023}},
+        {3, 2, "bringevor", Vector{1}}, {3, 3, "unterdruecke", Vector{700}},
     };
     for (const Case& c : cases) {
         HomunculusFixture f;
@@ -184,9 +181,12 @@ TEST(HomunculusWords, StepsFollowTheDirectionWords) {
         int dy;
     };
     const Case cases[] = {
-        {"macheschrittvorwaerts", "ost", 1, 0},        {"macheschrittvorwaerts", "nordwest", -1, -1},
-        {"macheschrittvorwaerts", "suedwest", -1, 1},  {"macheschrittrueckwaerts", "nord", 0, 1},
-        {"macheschrittrueckwaerts", "suedost", -1, -1}, {"macheschrittrueckwaerts", "west", 1, 0},
+        {"macheschrittvorwaerts", "ost", 1, 0},
+        {"macheschrittvorwaerts", "nordwest", -1, -1},
+        {"macheschrittvorwaerts", "suedwest", -1, 1},
+        {"macheschrittrueckwaerts", "nord", 0, 1},
+        {"macheschrittrueckwaerts", "suedost", -1, -1},
+        {"macheschrittrueckwaerts", "west", 1, 0},
     };
     for (const Case& c : cases) {
         f.world.homunculi[1].x = start.first;
@@ -284,8 +284,8 @@ TEST(HomunculusSensing, AtAndBeyondTheMazeEdge) {
         int y;
         int value;  // of the cell to the north-west
     };
-    for (const auto& [x, y, value] : {Case{1, 1, 0}, Case{2, 2, 4}, Case{70, 50, 0},
-                                      Case{0, 0, 0}, Case{71, 51, 4}, Case{-3, 60, 0}}) {
+    for (const auto& [x, y, value] : {Case{1, 1, 0}, Case{2, 2, 4}, Case{70, 50, 0}, Case{0, 0, 0},
+                                      Case{71, 51, 4}, Case{-3, 60, 0}}) {
         f.world.homunculi[0].x = x;
         f.world.homunculi[0].y = y;
         (void)f.world.sense(f.params);
