@@ -13,6 +13,7 @@ enum WindowNumber : int {
     kHelpWindowNumber = 2,
     kDurovuWindowNumber = 5,
     kRobotWindowNumber = 15,
+    kHomunculusWindowNumber = 17,
     kProtocolWindowNumber = 6,
     kSingleStepWindowNumber = 7,
     kTurtleWindowNumber = 13,

@@ -22,6 +22,7 @@
 #include "app/durovufenster.h"
 #include "app/fenstergeometrie.h"
 #include "app/hilfefenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/optionenfenster.h"
 #include "app/paarfenster.h"
 #include "app/programmeditor.h"
@@ -46,6 +47,8 @@ constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 680;
 constexpr int kReopenCaption = 300;
 constexpr int kTablesCaption = 301;
+// "Homunkulus": the entry that shows the Homunkulus window.
+constexpr int kHomunculusEntryCaption = 523;
 constexpr int kProgramTableCaption = 302;
 constexpr int kRobotCaption = 434;  // "Roboter"
 constexpr int kSubroutinesCaption = 303;
@@ -149,11 +152,13 @@ void MainWindow::buildWindows() {
     protocol_ = new ProtocolWindow(session_, this);
     durovu_ = new Durovu9Window(session_, *protocol_, this);
     robot_ = new RobotWindow(session_, *protocol_, this);
+    homunculus_ = new HomunculusWindow(session_, *protocol_, this);
     help_ = new HelpWindow(session_, this);
     about_ = new AboutDialog(session_, this);
     options_ = new OptionsDialog(session_, editor_->font(), this);
     // Tool windows open beside the main window; the Durovu 9 window answers Escape itself.
-    for (QWidget* w : std::initializer_list<QWidget*>{protocol_, durovu_, robot_, help_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{protocol_, durovu_, robot_, homunculus_, help_})
         openBeside(*w, *this);
     closeWithKeys(*protocol_);
     closeWithKeys(*help_, true);
@@ -164,6 +169,9 @@ void MainWindow::buildWindows() {
     connect(robot_, &RobotWindow::protocolToggled, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::singleStepChanged, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::protocolToggled, this, [this] { syncChecks(); });
+    connect(homunculus_, &HomunculusWindow::runFinished, this, &MainWindow::syncChecks);
+    connect(homunculus_, &HomunculusWindow::singleStepChanged, this, [this] { syncChecks(); });
+    connect(homunculus_, &HomunculusWindow::protocolToggled, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::addressClicked, this,
             [this](const QString& text) { tables_->selectMachineRow(text); });
     connect(durovu_, &Durovu9Window::outputClicked, this,
@@ -281,6 +289,8 @@ void MainWindow::buildMenus() {
     simulationMenu_->addSeparator();
     captioned(addAction(*simulationMenu_, "roboter", &MainWindow::showRobot), kRobotCaption);
     captioned(addAction(*simulationMenu_, "turtle", &MainWindow::showTurtle), kTurtleCaption);
+    captioned(addAction(*simulationMenu_, "homunkulus", &MainWindow::showHomunculus),
+              kHomunculusEntryCaption);
 
     // The way through the errors has keys, not menu entries: F8 forward, Shift+F8 back, in
     // every window of the application (the subroutine editor shows some of the errors).
@@ -318,6 +328,7 @@ void MainWindow::applyCaptions() {
     protocol_->applyCaptions();
     durovu_->applyCaptions();
     robot_->applyCaptions();
+    homunculus_->applyCaptions();
     options_->applyCaptions();
     about_->applyCaptions();
     if (matrixViews_) matrixViews_->applyCaptions();
@@ -496,7 +507,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             durovu_, robot_, protocol_, help_, about_, options_, programTable_.get(),
+             durovu_, robot_, homunculus_, protocol_, help_, about_, options_,
+             programTable_.get(),
              subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
              rom_ ? &rom_->pairWindow() : nullptr, speech_.get(), turtle_.get()})
         if (w) w->close();

@@ -33,6 +33,7 @@ namespace lumor {
 class AboutDialog;
 class Durovu9Window;
 class RobotWindow;
+class HomunculusWindow;
 class FileNamePanel;
 class HelpWindow;
 class OptionsDialog;
@@ -108,10 +109,11 @@ class MainWindow : public QMainWindow {
     // "Turtle": the Turtle's window.
     void showTurtle();
     // Menu "Simulation".
-    void checkSyntax();   // "Syntaxprüfung"
-    void enterProgram();  // "Programm eintragen"
-    void start();         // "Start"
-    void showRobot();     // "Roboter"
+    void checkSyntax();     // "Syntaxprüfung"
+    void enterProgram();    // "Programm eintragen"
+    void start();           // "Start"
+    void showRobot();       // "Roboter"
+    void showHomunculus();  // "Homunkulus": the window, without a run
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"
     void showAbout();        // "Über..."
@@ -145,6 +147,7 @@ class MainWindow : public QMainWindow {
     QProgressBar& progressBar() const { return *progress_; }
     Durovu9Window& durovuWindow() const { return *durovu_; }
     RobotWindow& robotWindow() const { return *robot_; }
+    HomunculusWindow& homunculusWindow() const { return *homunculus_; }
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
@@ -228,6 +231,7 @@ class MainWindow : public QMainWindow {
     ProtocolWindow* protocol_ = nullptr;
     Durovu9Window* durovu_ = nullptr;
     RobotWindow* robot_ = nullptr;
+    HomunculusWindow* homunculus_ = nullptr;
     HelpWindow* help_ = nullptr;
     AboutDialog* about_ = nullptr;
     OptionsDialog* options_ = nullptr;

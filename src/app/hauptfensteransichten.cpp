@@ -10,6 +10,7 @@
 
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/matrixansicht.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
@@ -70,6 +71,10 @@ void MainWindow::buildViewWindows() {
             if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
     };
     robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
+    homunculus_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    homunculus_->showMessage = [this](const std::string& message) {
+        showMessage(toQt(message), true);
+    };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));

@@ -10,6 +10,7 @@
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
@@ -197,6 +198,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
         durovu_->close();
         robot_->close();
         if (turtle_) turtle_->close();
+        homunculus_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

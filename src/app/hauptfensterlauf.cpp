@@ -5,6 +5,7 @@
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
 #include "app/robotfenster.h"
@@ -159,9 +160,10 @@ bool MainWindow::switchModelIfNeeded() {
 // window starts the run when it becomes active.
 void MainWindow::start() {
     if (session_.control.running) {
-        QWidget* running = modelKindOf(session_.params.name) == ModelKind::Robot
-                               ? static_cast<QWidget*>(robot_)
-                               : static_cast<QWidget*>(durovu_);
+        const ModelKind kind = modelKindOf(session_.params.name);
+        QWidget* running = kind == ModelKind::Robot        ? static_cast<QWidget*>(robot_)
+                           : kind == ModelKind::Homunkulus ? static_cast<QWidget*>(homunculus_)
+                                                           : static_cast<QWidget*>(durovu_);
         running->show();
         running->raise();
         return;
@@ -186,6 +188,9 @@ void MainWindow::start() {
         case ModelKind::Robot:
             robot_->requestRun();
             return;
+        case ModelKind::Homunkulus:
+            homunculus_->requestRun();
+            return;
         default:
             break;
     }
@@ -200,6 +205,12 @@ void MainWindow::start() {
 
 void MainWindow::showRobot() {
     robot_->prepareAndShow();
+}
+
+void MainWindow::showHomunculus() {
+    homunculus_->show();
+    homunculus_->raise();
+    homunculus_->activateWindow();
 }
 
 // A double click in the protocol: the program line that made this machine line.

@@ -113,6 +113,13 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {459, "Zeichenebene"}, {460, "Sprachdatei"}, {461, "Start"}, {462, "Stopp"},
     {463, "Protokoll"}, {464, "Schlie\xDF" "en"}, {465, "Aufnahme"}, {466, "Stopp"},
     {467, "Geschwindigkeit:"}, {468, "Zeichnungen"}, {469, "Sprachdateien"}, {470, "Turtle"},
+    // The Homunkulus window.
+    {500, "Schritte"}, {501, " Homunkulus"}, {502, "Simulation"}, {503, "Start"},
+    {504, "Schlie\xDF" "en"}, {505, "Irrgarten"}, {506, "Neu"}, {507, "Laden..."},
+    {508, "\xC4" "ndern"}, {509, "Anzeigen"}, {510, "Sichern als..."}, {511, "Start"},
+    {512, "Stopp"}, {513, "Protokoll"}, {514, "Schlie\xDF" "en"}, {515, "Irrgarten"},
+    {516, "Fertig"}, {517, "L\xF6schen"}, {518, "F\xFCllen"}, {519, "Geschwindigkeit:"},
+    {520, "Irrgarten laden"}, {521, "Irrgarten sichern"}, {522, "Irrgartendateien"}, {523, "Homunkulus"},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "core/zahlen.h"
 #include "sitzung/sitzung.h"
 #include "sound/stummgeraet.h"
+#include "worlds/homunkulus.h"
 #include "worlds/robot.h"
 #include "worlds/turtle.h"
 
@@ -49,6 +50,30 @@ class UnattendedHost : public MachineHost {
     AtomicFileWriter& protocol_;
     std::ostream& err_;
     bool visible_ = false;
+};
+
+// The world models that run without a window; their file messages go where the run's go.
+class UnattendedWorlds : public HomunculusView {
+  public:
+    UnattendedWorlds(Session& session, MachineHost& host)
+        : homunculus_(session.codes), host_(host) {
+        homunculus_.view = this;
+        homunculus_.mazeFile = session.settings.mazeFile;
+        homunculus_.codingFile = session.settings.homunculusCodingFile;
+    }
+    ModelExecutor* worldFor(ModelKind kind) {
+        return kind == ModelKind::Homunkulus ? &homunculus_ : nullptr;
+    }
+    // The file names the worlds ended with, kept for the next start.
+    void keepNames(Session& session) const {
+        session.settings.mazeFile = homunculus_.mazeFile;
+        session.settings.homunculusCodingFile = homunculus_.codingFile;
+    }
+    void fileMessage(const std::string& message) override { host_.showMessage(message); }
+
+  private:
+    HomunculusWorld homunculus_;
+    MachineHost& host_;
 };
 
 std::string utf8(std::string_view text) {
@@ -211,7 +236,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
-    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Turtle) {
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Turtle &&
+        kind != ModelKind::Homunkulus) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -248,9 +274,10 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     turtle.view = &turtleView;
     turtle.codingFile = settings.turtleCodingFile;
     turtle.textsIntoDrawing = settings.textsIntoDrawing;
-    session->worldFor = [&robot, &turtle](ModelKind k) -> ModelExecutor* {
+    UnattendedWorlds worlds(*session, host);
+    session->worldFor = [&robot, &turtle, &worlds](ModelKind k) -> ModelExecutor* {
         if (k == ModelKind::Turtle) return &turtle;
-        return k == ModelKind::Robot ? &robot : nullptr;
+        return k == ModelKind::Robot ? &robot : worlds.worldFor(k);
     };
     int signal = 0;
     {
@@ -266,6 +293,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
         settings.robotCodingFile = robot.codingFile;
     }
     if (kind == ModelKind::Turtle) settings.turtleCodingFile = turtle.codingFile;
+    if (kind == ModelKind::Homunkulus) worlds.keepNames(*session);
     bool failed = host.messages || robotView.messages || turtleView.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";

@@ -18,9 +18,11 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 #include <memory>
@@ -28,6 +30,7 @@
 
 #include "app/dateinamenfeld.h"
 #include "app/durovufenster.h"
+#include "app/homunkulusfenster.h"
 #include "app/programmeditor.h"
 #include "app/programmfaerbung.h"
 #include "app/protokollfenster.h"
@@ -561,6 +564,60 @@ TEST_F(MainWindowTest, StartInATurtleModelRunsInTheTurtleWindow) {
     action("turtle").trigger();
     EXPECT_TRUE(turtle.isVisible());
     EXPECT_EQ(action("turtle").text(), QStringLiteral("Turtle"));
+}
+
+// A program for three homunculi runs in the Homunkulus window until "Stopp".
+TEST_F(MainWindowTest, HomunculusProgramRunsInItsWindowUntilStopp) {
+    writeProgram("programme/drei.txt",
+                 ":: homunkulus\nvar ost, r\nmerke r = ost\nmarkiere oben\nzeige r\n"
+                 "macheschrittvorwaerts\nhomunkuluswechsel\nmacheschrittrueckwaerts\n"
+                 "springe oben\n");
+    open();
+    session->settings.protocol = true;
+    ASSERT_TRUE(window->loadProgram("programme/drei.txt"));
+    HomunculusWindow& h = window->homunculusWindow();
+    h.setSpeed(5);
+    // The run loop runs inside the event loop until it stops: what the window shows during the
+    // run is looked at from a timer, which then presses "Stopp".
+    QString title;
+    QColor square;
+    bool running = false;
+    QPushButton* stop = h.findChild<QPushButton*>(QStringLiteral("stopp"));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->text(), QStringLiteral("Stopp"));
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (session->state.cycles <= 12) return;
+        watch.stop();
+        title = h.windowTitle();
+        square = h.runSquare()->palette().color(QPalette::Window);
+        running = session->control.running;
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    watch.start();
+    action("start").trigger();
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_FALSE(window->durovuWindow().isVisible());
+    ASSERT_TRUE(waitFor([&] { return session->state.cycles > 12 && !session->control.running; }));
+    EXPECT_TRUE(running);
+    EXPECT_EQ(title, QStringLiteral(" Homunkulus [1024](16, 3)"));
+    EXPECT_EQ(square, QColor(255, 255, 0));
+    EXPECT_EQ(h.world().count(), 3);
+    EXPECT_EQ(h.codingNamePanel()->text(), QStringLiteral(" felderundwege/kodierfeld1.kod.txt"));
+    EXPECT_EQ(h.runSquare()->palette().color(QPalette::Window), QColor(128, 0, 128));
+    const QStringList protocol = window->protocolWindow().lines();
+    ASSERT_FALSE(protocol.isEmpty());
+    EXPECT_TRUE(protocol.last().endsWith(QStringLiteral(" Schritte")))
+        << protocol.last().toStdString();
+    // The homunculi went their ways: the first and second east and back in turn.
+    EXPECT_FALSE(h.world().marks().empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The main window's entry shows the window again after it was closed.
+    h.close();
+    action("homunkulus").trigger();
+    EXPECT_TRUE(h.isVisible());
 }
 
 TEST_F(MainWindowTest, ChangingTheModelReadsItAndRecaptions) {

@@ -116,9 +116,10 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string protocol = protocolOf("programme/" + name);
         const std::vector<std::string> lines = splitLines(protocol);
         ASSERT_FALSE(lines.empty()) << name;
-        // The run ended by itself, before the cycle limit; a Robot or Turtle run counts its steps.
+        // The run ended by itself, before the cycle limit; the worlds count their steps.
         const bool world = text.find("\n::robot") != std::string::npos ||
-                           text.find("\n::turtle") != std::string::npos;
+                           text.find("\n::turtle") != std::string::npos ||
+                           text.find("\n:: homunkulus") != std::string::npos;
         EXPECT_NE(lines.back().find(world ? " Schritte" : " Zyklen ("), std::string::npos) << name;
         EXPECT_LT(std::stoi(lines.back()), 5000) << name;
     }
@@ -268,10 +269,10 @@ TEST_F(ProgramFolderCopy, UnattendedFailuresAreReportedAndNeverSuccess) {
     EXPECT_EQ(protocolOf("programme/v.txt"), "alt");
 
     // A model without a world for unattended runs.
-    ASSERT_TRUE(writeFileAtomically(folder + "modelle/irrgarten.txt",
-                                    "name=Homunkulus im Irrgarten\n$gehe=%\n"));
-    EXPECT_EQ(run("h.txt", "::irrgarten\ngehe\n", err), kExitFailure);
-    EXPECT_NE(err.find("'Homunkulus im Irrgarten' (modelle/irrgarten.txt) kann nicht "
+    ASSERT_TRUE(writeFileAtomically(folder + "modelle/nxt.txt",
+                                    "name=LEGO NXT-Roboter im Test\n$gehe=%\n"));
+    EXPECT_EQ(run("h.txt", "::nxt\ngehe\n", err), kExitFailure);
+    EXPECT_NE(err.find("'LEGO NXT-Roboter im Test' (modelle/nxt.txt) kann nicht "
                        "unbeaufsichtigt laufen"),
               std::string::npos)
         << err;
