@@ -539,9 +539,10 @@ TEST_F(MainWindowTest, StartSwitchesToTheModelTheProgramNames) {
     EXPECT_EQ(session->settings.currentModel, "modelle/schildkroete.txt");
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" Lumor 5.15 - Modell: Homunkulus Probe"));
     EXPECT_TRUE(session->matrices.programEntered);
+    // The program runs in the window of the model it names, not in the bare machine's.
     EXPECT_FALSE(window->durovuWindow().isVisible());
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Homunkulus Probe"))) << errors[0].toStdString();
+    EXPECT_TRUE(window->homunculusWindow().isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.value(0).toStdString();
 }
 
 // "Start" in a Turtle model shows the Turtle window, which runs the program; the main menu's
