@@ -54,7 +54,10 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
         if (protocolCommand)
             host.protocolLine(commandProtocolLine(s.word, s.commandPercent, lists, s.commandLine));
         host.cycleFetched(s);
-        executeCommand(c, s);
+        if (c.execute)
+            c.execute(c, s);
+        else
+            executeCommand(c, s);
         for (const std::string& message : s.messages) {
             host.showMessage(message);
             host.protocolLine(message);

@@ -84,9 +84,9 @@ bool NxtLink::connectPort() {
     port_ = std::make_unique<QSerialPort>();
     port_->setPortName(QString::fromStdString(device_));
     if (!port_->open(QIODevice::ReadWrite)) {
-        const std::string reason = port_->errorString().toStdString();
+        const std::string reason = port_->errorString().toLatin1().toStdString();
         port_.reset();
-        fail(NxtFailure::CannotOpen, "+++ " + device_ + " lässt sich nicht öffnen: " + reason);
+        fail(NxtFailure::CannotOpen, "+++ " + device_ + " l\xE4sst sich nicht \xF6" "ffnen: " + reason);
         return false;
     }
     port_->clear();
@@ -167,7 +167,7 @@ std::optional<Bytes> NxtLink::exchange(const Bytes& telegram, int limitMs) {
                                            " ist nicht mehr da; die Verbindung ist getrennt");
         } else if (port_->bytesToWrite() > 0) {
             fail(NxtFailure::WriteFailed, "+++ Schreiben an " + device_ + " misslang: " +
-                                              port_->errorString().toStdString());
+                                              port_->errorString().toLatin1().toStdString());
         }
         if (!connected_) return std::nullopt;
     }
@@ -193,7 +193,7 @@ std::optional<Bytes> NxtLink::exchange(const Bytes& telegram, int limitMs) {
     if (!readBytes(prefix, 2, deadline)) return lost(prefix, 2);
     const std::size_t length = prefix[0] | (static_cast<std::size_t>(prefix[1]) << 8);
     if (length < 3 || length > kLongestReply) {
-        fail(NxtFailure::Garbled, "+++ Unverständliche Antwort vom NXT [ " +
+        fail(NxtFailure::Garbled, "+++ Unverst\xE4ndliche Antwort vom NXT [ " +
                                       replyBytesText(prefix) + "]; die Verbindung ist getrennt");
         return std::nullopt;
     }
@@ -205,7 +205,7 @@ std::optional<Bytes> NxtLink::exchange(const Bytes& telegram, int limitMs) {
     }
     const std::uint8_t opcode = opcodeOf(telegram);
     if (reply[0] != 0x02 || reply[1] != opcode) {
-        fail(NxtFailure::Garbled, "+++ Unverständliche Antwort vom NXT [ " +
+        fail(NxtFailure::Garbled, "+++ Unverst\xE4ndliche Antwort vom NXT [ " +
                                       replyBytesText(reply) + "]; die Verbindung ist getrennt");
         return std::nullopt;
     }

@@ -79,7 +79,7 @@ TEST(NxtLink, MisbehavingBrickEndsWithinTheLimit) {
         const char* text;
     } cases[] = {
         {"still", NxtFailure::NoReply, "nicht innerhalb von 1000 ms geantwortet"},
-        {"garbage", NxtFailure::Garbled, "Unverständliche Antwort"},
+        {"garbage", NxtFailure::Garbled, "Unverst\xE4ndliche Antwort"},
         {"short", NxtFailure::ShortReply, "brach ab (5 von 7 Bytes)"},
     };
     for (const auto& c : cases) {
