@@ -22,6 +22,7 @@
 #include "app/durovufenster.h"
 #include "app/fenstergeometrie.h"
 #include "app/hilfefenster.h"
+#include "app/nxtfenster.h"
 #include "app/optionenfenster.h"
 #include "app/paarfenster.h"
 #include "app/programmeditor.h"
@@ -245,6 +246,7 @@ void MainWindow::buildMenus() {
         captioned(addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown), kTablesCaption);
     captioned(addAction(*viewMenu_, "fensteranordnen", &MainWindow::arrangeWindows), 33);
     captioned(addAction(*viewMenu_, "rom", &MainWindow::showRom), 34);
+    captioned(addAction(*viewMenu_, "legonxt", &MainWindow::showNxt), 596);
     viewMenu_->addSeparator();
     animationAction_ = captioned(addToggle(*viewMenu_, "animation", &MainWindow::setAnimation), 35);
     singleStepAction_ =
@@ -307,6 +309,7 @@ void MainWindow::applyCaptions() {
     if (programTable_) programTable_->applyCaptions();
     if (subroutineEditor_) subroutineEditor_->applyCaptions();
     if (subroutineList_) subroutineList_->applyCaptions();
+    if (nxt_) nxt_->applyCaptions();
     if (rom_) rom_->applyCaptions();
     refreshCaption();
 }

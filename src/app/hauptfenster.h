@@ -33,6 +33,7 @@ class AboutDialog;
 class Durovu9Window;
 class FileNamePanel;
 class HelpWindow;
+class NxtWindow;
 class OptionsDialog;
 class ProgramEditor;
 class ProtocolWindow;
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow {
     void openSubroutineOfSelection();
     void arrangeWindows();  // "Fenster anordnen"
     void showRom();         // "ROM"
+    void showNxt();         // "Lego NXT"
     // Menu "Simulation".
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
@@ -136,6 +138,8 @@ class MainWindow : public QMainWindow {
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
+    // The NXT window, made when first asked for (it opens the serial port then).
+    NxtWindow& nxtWindow();
     QMenu& recentMenu() const { return *recentMenu_; }
     int editorPaneWidth() const;
 
@@ -220,6 +224,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<SubroutineEditor> subroutineEditor_;
     std::unique_ptr<SubroutineListWindow> subroutineList_;
     std::unique_ptr<RomWindow> rom_;  // with its pair window
+    std::unique_ptr<NxtWindow> nxt_;
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -11,6 +11,7 @@
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
 #include "app/matrixansicht.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
@@ -88,6 +89,21 @@ void MainWindow::showRom() {
     rom_->show();
     rom_->raise();
     rom_->activateWindow();
+}
+
+NxtWindow& MainWindow::nxtWindow() {
+    if (!nxt_) {
+        nxt_ = std::make_unique<NxtWindow>(session_, *protocol_);
+        openBeside(*nxt_, *this);
+        connect(nxt_.get(), &NxtWindow::protocolToggled, this, [this](bool on) {
+            protocolAction_->setChecked(on);
+        });
+    }
+    return *nxt_;
+}
+
+void MainWindow::showNxt() {
+    nxtWindow().showWindow();
 }
 
 void MainWindow::showProgramTable() {

@@ -5,6 +5,7 @@
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
 #include "app/tabellenbereich.h"
@@ -176,6 +177,10 @@ void MainWindow::start() {
     if (!session_.matrices.programEntered) enterProgram();
     if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
         durovu_->requestRun();
+        return;
+    }
+    if (modelKindOf(session_.params.name) == ModelKind::Nxt) {
+        nxtWindow().requestRun();
         return;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +

@@ -98,8 +98,9 @@ void NxtCommands::startRun(const MachineContext& c, RunState&) {
     model_.configureSensors();
 }
 
+// Motors started without a limit would drive on after the program: they are stopped.
 void NxtCommands::endRun(const MachineContext&, RunState&) {
-    model_.move(Movement::Halt);
+    if (model_.noStop()) model_.move(Movement::Halt);
 }
 
 void NxtCommands::execute(const MachineContext& c, RunState& s) {

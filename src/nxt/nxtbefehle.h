@@ -27,7 +27,7 @@ class NxtCommands {
     // calibration files read, the sensors configured.
     void startRun(const MachineContext& context, RunState& state);
     void execute(const MachineContext& context, RunState& state);
-    // After the last cycle: the motors stop.
+    // After the last cycle: motors running without a limit (no-stop mode) stop.
     void endRun(const MachineContext& context, RunState& state);
 
     // The executor to put into MachineContext::execute.
