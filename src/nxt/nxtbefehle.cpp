@@ -91,11 +91,9 @@ void NxtCommands::startRun(const MachineContext& c, RunState&) {
     model_.programFolder = c.programFolder;
     model_.link().getBatteryLevel();
     model_.loadCalibration();
-    if (!model_.link().connected()) {
-        if (notConnected) notConnected(notConnectedMessage(model_.link().portName()));
-        return;
-    }
-    model_.configureSensors();
+    // The run's protocol begins with its first cycle: the notice waits for it.
+    noticePending_ = !model_.link().connected();
+    if (!noticePending_) model_.configureSensors();
 }
 
 // Motors started without a limit would drive on after the program: they are stopped.
@@ -104,6 +102,10 @@ void NxtCommands::endRun(const MachineContext&, RunState&) {
 }
 
 void NxtCommands::execute(const MachineContext& c, RunState& s) {
+    if (noticePending_) {
+        noticePending_ = false;
+        if (notConnected) notConnected(notConnectedMessage(model_.link().portName()));
+    }
     const auto entry = nxtWordOf(s.word);
     if (!entry) {
         executeCommand(c, s);

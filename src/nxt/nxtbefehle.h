@@ -20,7 +20,7 @@ class NxtCommands {
 
     // The continue prompt of "warte"; without one "warte" goes straight on.
     std::function<void()> continuePrompt;
-    // Told once per run when a run starts without a robot connected.
+    // Told once per run, at its first cycle, when the run started without a robot connected.
     std::function<void(const std::string&)> notConnected;
 
     // After the shared start of a run: the no-stop flag cleared, the battery shown, the
@@ -38,6 +38,7 @@ class NxtCommands {
 
   private:
     NxtModel& model_;
+    bool noticePending_ = false;
 };
 
 }  // namespace lumor

@@ -63,7 +63,7 @@ class RomWindowTest : public ::testing::Test {
         session.setProgramText({"laderom", "beantworte " + question});
         session.enter();
         QuietHost host;
-        EXPECT_TRUE(session.start(host));
+        EXPECT_TRUE(session.start(host).started);
         return session.state.output;
     }
     std::string romFile() const { return romFilePath(copy.folder(), 1024); }
