@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/hauptfenster.h"
+#include "app/nxtunbeaufsichtigt.h"
 #include "app/qttext.h"
 #include "sitzung/kommandozeile.h"
 #include "sitzung/sitzung.h"
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
             case CommandLine::Mode::Check:
                 return lumor::checkProgram(line, programFolder, std::cout, std::cerr);
             case CommandLine::Mode::Unattended:
-                return lumor::runUnattended(line, programFolder, std::cerr);
+            {
+                // The serial link of the NXT robot needs Qt's core application, no display.
+                QCoreApplication app(argc, argv);
+                return lumor::runUnattended(line, programFolder, std::cerr,
+                                            lumor::unattendedModelRun);
+            }
             case CommandLine::Mode::Invalid:
                 lumor::printUsageError(line, std::cerr);
                 return lumor::kExitUsage;

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include "core/textdatei.h"
 #include "core/texte.h"
 
 namespace lumor {
@@ -34,7 +35,9 @@ bool hungUp(QSerialPort& port) {
 std::string devicePathOf(std::string_view portName,
                          const std::function<bool(const std::string&)>& exists) {
     const std::string name(trim(portName));
-    if (startsWith(name, "/")) return name;
+    // The settings keep their values in lower case: a device path is found as file names are,
+    // its case-insensitive match standing in for a missing exact one.
+    if (startsWith(name, "/")) return resolvePath(name).string();
     const std::string lower = lowerAscii(name);
     if (lower.size() > 3 && startsWith(lower, "com") &&
         std::all_of(lower.begin() + 3, lower.end(), [](char c) { return c >= '0' && c <= '9'; }) &&

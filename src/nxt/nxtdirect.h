@@ -50,7 +50,8 @@ struct NxtLimits {
 
 // The device a port name stands for: "comN" (any letter case) is /dev/rfcommN-1 when that
 // exists, else /dev/ttyUSBN-1 when that exists, else /dev/ttySN-1; a name beginning with "/" is
-// the device path itself; any other name is handed on as it stands.
+// the device path itself (a case-insensitive match when the exact path is missing); any other
+// name is handed on as it stands.
 std::string devicePathOf(std::string_view portName,
                          const std::function<bool(const std::string&)>& exists);
 std::string devicePathOf(std::string_view portName);

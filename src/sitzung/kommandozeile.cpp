@@ -182,9 +182,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err) {
+int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err,
+                  const std::function<std::optional<ModelRun>(Session&, ModelKind)>& modelRuns) {
     const std::unique_ptr<Session> session = startSession(line, programFolder, err);
     if (!session) return kExitFailure;
+    session->modelRuns = modelRuns;
     Translator& t = session->translator();
     if (t.abortMessage()) {
         err << utf8(*t.abortMessage()) << "\n";
@@ -192,7 +194,8 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     }
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
-    if (modelKindOf(session->params.name) != ModelKind::Durovu9) {
+    const ModelKind kind = modelKindOf(session->params.name);
+    if (kind != ModelKind::Durovu9 && !(kind == ModelKind::Nxt && modelRuns)) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;

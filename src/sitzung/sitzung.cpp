@@ -184,12 +184,21 @@ std::vector<std::string> Session::enter() {
 StartOutcome Session::start(MachineHost& host) {
     if (auto error = switchToNamedModel()) return {false, std::move(error)};
     if (!matrices.programEntered) enter();
-    if (modelKindOf(params.name) != ModelKind::Durovu9) return {};
+    const ModelKind kind = modelKindOf(params.name);
+    std::optional<ModelRun> model;
+    if (kind != ModelKind::Durovu9) {
+        if (modelRuns) model = modelRuns(*this, kind);
+        if (!model) return {};
+    }
     control.singleStep = settings.singleStep;
     control.animation = settings.animation;
     control.showProtocol = settings.protocol;
-    const RunResult result = runProgram(machineContext(), state, translator_->program(), host,
-                                        control, lists, translator_->switches(), displayOptions());
+    MachineContext context = machineContext();
+    if (model) context.execute = model->execute;
+    if (model && model->start) model->start(context, state);
+    const RunResult result = runProgram(context, state, translator_->program(), host, control,
+                                        lists, translator_->switches(), displayOptions());
+    if (model && model->end) model->end(context, state);
     settings.singleStep = control.singleStep;
     return {result.started, std::nullopt};
 }

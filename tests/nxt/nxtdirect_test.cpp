@@ -143,6 +143,18 @@ TEST(NxtLink, VanishingDeviceMidReply) {
     EXPECT_FALSE(link.connectPort());  // the device is gone for good
 }
 
+// The settings file keeps its values in lower case; the device is found all the same.
+TEST(NxtLink, DevicePathInAnyCase) {
+    FakeBrickPair pair;
+    NxtLink link;
+    link.setLimits(testLimits());
+    std::string lower = pair.device();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    link.setPortName(lower);
+    EXPECT_TRUE(link.connectPort()) << link.replyText();
+}
+
 TEST(NxtLink, MissingDeviceAndNotConnected) {
     NxtLink link;
     link.setPortName("/nonexistent/nxt");
