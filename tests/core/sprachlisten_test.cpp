@@ -42,6 +42,7 @@ TEST(LanguageLists, OnlyTheNumbersOfTheWindowGroupsNameCaptions) {
         {111, 114}, {124, 132}, {141, 147}, {150, 163}, {170, 173}, {180, 181}, {190, 190},
         {200, 206}, {210, 214}, {220, 220}, {230, 263}, {270, 279}, {300, 308}, {310, 311},
         {315, 321}, {325, 328}, {330, 335}, {340, 344}, {350, 352}, {355, 355},
+        {550, 597}, {599, 599},
     };
     const LanguageLists lists;
     for (int n = -1; n <= LanguageLists::kMaxCaption + 1; ++n) {

@@ -93,6 +93,12 @@ class ProgramFolderCopy : public ::testing::Test {
 };
 
 TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
+    // The NXT robot's link lives above the session; here it stands in as a robot that is not
+    // there: its own words do nothing and the shared ones run as usual.
+    const auto robotStandIn = [](Session&, ModelKind kind) -> std::optional<ModelRun> {
+        if (kind == ModelKind::Nxt) return ModelRun{};
+        return std::nullopt;
+    };
     int examples = 0;
     for (const auto& entry : fs::directory_iterator(root / "pf" / "programme")) {
         const std::string name = entry.path().filename().string();
@@ -103,7 +109,7 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         ++examples;
         std::ostringstream err;
         const CommandLine line = parseCommandLine({"programme/" + name, "/p", "/s:5000"});
-        EXPECT_EQ(runUnattended(line, folder, err), 0) << name;
+        EXPECT_EQ(runUnattended(line, folder, err, robotStandIn), 0) << name;
         EXPECT_EQ(err.str(), "") << name;
         std::ostringstream out, checkErr;
         EXPECT_EQ(
