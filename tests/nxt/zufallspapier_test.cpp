@@ -188,5 +188,65 @@ TEST(Zufallspapier, SheetPrintedToPdf) {
     EXPECT_EQ(first, field.colours[0] == 0 ? 0x000000u : 0x0000FFu);
 }
 
+// Every tiling covers most of its page with its colours (octagons leave their corners white),
+// and the calibration sheets show the palette.
+TEST(Zufallspapier, TilingsAndCalibrationSheetsOnPaper) {
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("LUMOR_KEEP_SHEETS")) dir.setAutoRemove(false);
+    const struct {
+        FieldShape shape;
+        double least;  // the share of the page in colour at least
+    } cases[] = {{FieldShape::Rectangles, 0.9}, {FieldShape::Octagons, 0.7},
+                 {FieldShape::Hexagons, 0.7}, {FieldShape::Triangles, 0.7}};
+    Random random(13);
+    for (const auto& c : cases) {
+        const QString name = dir.filePath(QString::fromStdString(shapeWord(c.shape)));
+        QPdfWriter writer(name + ".pdf");
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        FieldRequest q;
+        q.shape = c.shape;
+        q.boxWidthCm = q.boxHeightCm = 1.0;
+        q.features = 3;  // black, blue, green: no white cells
+        q.pageWidthPx = writer.width();
+        q.pageHeightPx = writer.height();
+        const RandomField field = *generateField(q, random).field;
+        {
+            QPainter painter(&writer);
+            ASSERT_TRUE(paintFieldPage(painter, field, writer.width(), writer.height()));
+        }
+        const QImage page = renderPdf(name + ".pdf", name);
+        ASSERT_FALSE(page.isNull()) << shapeWord(c.shape);
+        int coloured = 0, all = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2, ++all)
+                coloured += (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(coloured, c.least * all) << shapeWord(c.shape);
+    }
+
+    const std::vector<FieldColour> palette = featurePalette(16, random);
+    for (bool squares : {false, true}) {
+        const QString name = dir.filePath(squares ? "quadrate" : "streifen");
+        QPdfWriter writer(name + ".pdf");
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        {
+            QPainter painter(&writer);
+            if (squares)
+                paintCalibrationSquares(painter, palette, writer.width(), writer.height());
+            else
+                paintCalibrationStripes(painter, palette, writer.width(), writer.height());
+        }
+        const QImage page = renderPdf(name + ".pdf", name);
+        ASSERT_FALSE(page.isNull());
+        std::set<QRgb> colours;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) colours.insert(page.pixel(x, y) & 0xFFFFFF);
+        for (FieldColour fc : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu, 0xC0C0C0u})
+            EXPECT_TRUE(colours.count(((fc & 0xFF) << 16) | (fc & 0xFF00) | ((fc >> 16) & 0xFF)))
+                << (squares ? "squares " : "stripes ") << std::hex << fc;
+    }
+}
+
 }  // namespace
 }  // namespace lumor
