@@ -170,9 +170,12 @@ QWidget* NxtCommandWindows::build(const QString& name) {
     if (name == QLatin1String("getoutputstate")) return getOutputStateWindow();
     if (name == QLatin1String("setinputmode")) return setInputModeWindow();
     if (name == QLatin1String("nxtgetinputvalues")) return getInputValuesWindow();
-    if (name == QLatin1String("lsgetstatus")) return perSensorWindow(name, kNxtToneWindowNumber + 5, false);
-    if (name == QLatin1String("lsread")) return perSensorWindow(name, kNxtToneWindowNumber + 6, false);
-    if (name == QLatin1String("lswrite")) return perSensorWindow(name, kNxtToneWindowNumber + 7, true);
+    if (name == QLatin1String("lsgetstatus"))
+        return perSensorWindow(name, kNxtToneWindowNumber + 5, false);
+    if (name == QLatin1String("lsread"))
+        return perSensorWindow(name, kNxtToneWindowNumber + 6, false);
+    if (name == QLatin1String("lswrite"))
+        return perSensorWindow(name, kNxtToneWindowNumber + 7, true);
     if (name == QLatin1String("nxtmessagewrite")) return messageWriteWindow();
     if (name == QLatin1String("nxtmessageread")) return messageReadWindow();
     return nullptr;
@@ -252,36 +255,40 @@ QWidget* NxtCommandWindows::setOutputStateWindow() {
         grid->addWidget(exact, 6, 0, 1, 2);
         grid->addWidget(regulated, 7, 0, 1, 2);
         auto* regulation = new QComboBox(box);
-        regulation->addItems({QStringLiteral("aktuelle Geschwindigkeit"), QStringLiteral("Synchronisation")});
+        regulation->addItems(
+            {QStringLiteral("aktuelle Geschwindigkeit"), QStringLiteral("Synchronisation")});
         grid->addWidget(regulation, 8, 0, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Motorlauf"), box), 9, 0, 1, 2);
         auto* run = new QComboBox(box);
-        run->addItems({QStringLiteral("ansteigend"), QStringLiteral("gleichbleibend"), QStringLiteral("abfallend")});
+        run->addItems({QStringLiteral("ansteigend"), QStringLiteral("gleichbleibend"),
+                       QStringLiteral("abfallend")});
         run->setCurrentIndex(1);
         grid->addWidget(run, 10, 0, 1, 2);
         auto* send = new QPushButton(QStringLiteral("Motor an!"), box);
         send->setObjectName(QStringLiteral("motor%1").arg(m));
         grid->addWidget(send, 11, 0, 1, 2);
-        QObject::connect(send, &QPushButton::clicked, box,
-                         [this, m, send, power, ratio, limit, exact, regulated, regulation, run] {
-                             bool okPower = false, okRatio = false, okLimit = false;
-                             const int p = power->text().trimmed().toInt(&okPower);
-                             if (!okPower) return;
-                             const int r = ratio->text().trimmed().toInt(&okRatio);
-                             const uint l = limit->text().trimmed().toUInt(&okLimit);
-                             const bool on = send->text() == QLatin1String("Motor an!");
-                             send->setText(on ? QStringLiteral("Motor aus!") : QStringLiteral("Motor an!"));
-                             if (!okRatio || !okLimit) return;
-                             OutputStateCommand c;
-                             c.port = m;
-                             c.power = p;
-                             c.mode = (on ? 1 : 0) | (exact->isChecked() ? 2 : 0) | (regulated->isChecked() ? 4 : 0);
-                             c.regulation = regulation->currentIndex() + 1;
-                             c.turnRatio = r;
-                             c.runState = 0x10 << run->currentIndex();
-                             c.tachoLimit = l;
-                             link_.setOutputState(c);
-                         });
+        QObject::connect(
+            send, &QPushButton::clicked, box,
+            [this, m, send, power, ratio, limit, exact, regulated, regulation, run] {
+                bool okPower = false, okRatio = false, okLimit = false;
+                const int p = power->text().trimmed().toInt(&okPower);
+                if (!okPower) return;
+                const int r = ratio->text().trimmed().toInt(&okRatio);
+                const uint l = limit->text().trimmed().toUInt(&okLimit);
+                const bool on = send->text() == QLatin1String("Motor an!");
+                send->setText(on ? QStringLiteral("Motor aus!") : QStringLiteral("Motor an!"));
+                if (!okRatio || !okLimit) return;
+                OutputStateCommand c;
+                c.port = m;
+                c.power = p;
+                c.mode =
+                    (on ? 1 : 0) | (exact->isChecked() ? 2 : 0) | (regulated->isChecked() ? 4 : 0);
+                c.regulation = regulation->currentIndex() + 1;
+                c.turnRatio = r;
+                c.runState = 0x10 << run->currentIndex();
+                c.tachoLimit = l;
+                link_.setOutputState(c);
+            });
         row->addWidget(box);
     }
     return w;
@@ -290,8 +297,9 @@ QWidget* NxtCommandWindows::setOutputStateWindow() {
 QWidget* NxtCommandWindows::getOutputStateWindow() {
     QWidget* w = frame(QStringLiteral("getoutputstate"), kNxtToneWindowNumber + 2);
     auto* row = new QHBoxLayout(w->findChild<QWidget*>(QStringLiteral("inhalt")));
-    static const char* kValues[] = {"Power", "Mode", "Regulation", "Turn ratio", "Run state",
-                                    "Tacho limit", "Tacho count", "Block tacho count", "Rotation count"};
+    static const char* kValues[] = {
+        "Power",       "Mode",        "Regulation",        "Turn ratio",    "Run state",
+        "Tacho limit", "Tacho count", "Block tacho count", "Rotation count"};
     for (int m = 0; m < 3; ++m) {
         auto* box = new QGroupBox(QLatin1String(kMotors[m]), w);
         auto* grid = new QGridLayout(box);
@@ -307,11 +315,12 @@ QWidget* NxtCommandWindows::getOutputStateWindow() {
         QObject::connect(go, &QPushButton::clicked, box, [this, m, fields] {
             const auto s = link_.getOutputState(m);
             if (!s) return;
-            const QString values[] = {QString::number(s->power), toQt(motorModeWords(s->mode)),
-                                      toQt(regulationWord(s->regulation)), QString::number(s->turnRatio),
-                                      toQt(runStateWord(s->runState)), QString::number(s->tachoLimit),
-                                      QString::number(s->tachoCount), QString::number(s->blockTachoCount),
-                                      QString::number(s->rotationCount)};
+            const QString values[] = {
+                QString::number(s->power),           toQt(motorModeWords(s->mode)),
+                toQt(regulationWord(s->regulation)), QString::number(s->turnRatio),
+                toQt(runStateWord(s->runState)),     QString::number(s->tachoLimit),
+                QString::number(s->tachoCount),      QString::number(s->blockTachoCount),
+                QString::number(s->rotationCount)};
             for (int i = 0; i < 9; ++i) fields[static_cast<std::size_t>(i)]->setText(values[i]);
         });
         row->addWidget(box);
@@ -350,7 +359,7 @@ QWidget* NxtCommandWindows::setInputModeWindow() {
 QWidget* NxtCommandWindows::getInputValuesWindow() {
     QWidget* w = frame(QStringLiteral("nxtgetinputvalues"), kNxtToneWindowNumber + 4);
     auto* row = new QHBoxLayout(w->findChild<QWidget*>(QStringLiteral("inhalt")));
-    static const char* kValues[] = {"Sensor type", "Sensor mode", "Raw A/D value",
+    static const char* kValues[] = {"Sensor type",          "Sensor mode",  "Raw A/D value",
                                     "Normalized A/D value", "Scaled value", "Calibrated value"};
     for (int port = 0; port < 4; ++port) {
         auto* box = new QGroupBox(QStringLiteral("Sensor %1").arg(port + 1), w);
@@ -367,9 +376,10 @@ QWidget* NxtCommandWindows::getInputValuesWindow() {
         QObject::connect(go, &QPushButton::clicked, box, [this, port, fields] {
             const auto v = link_.getInputValues(port);
             if (!v) return;
-            const QString values[] = {toQt(sensorTypeName(v->type)), toQt(sensorModeName(v->mode)),
-                                      QString::number(v->raw), QString::number(v->normalized),
-                                      QString::number(v->scaled), QString::number(v->calibratedValue)};
+            const QString values[] = {
+                toQt(sensorTypeName(v->type)), toQt(sensorModeName(v->mode)),
+                QString::number(v->raw),       QString::number(v->normalized),
+                QString::number(v->scaled),    QString::number(v->calibratedValue)};
             for (int i = 0; i < 6; ++i) fields[static_cast<std::size_t>(i)]->setText(values[i]);
         });
         row->addWidget(box);

@@ -31,8 +31,8 @@ std::string trimmedName(const std::string& name) {
 }
 
 int& amountRef(NxtMoves& m, int i) {
-    int* all[] = {&m.forward, &m.littleForward, &m.backward, &m.littleBackward, &m.right,
-                  &m.littleRight, &m.left, &m.littleLeft, &m.turnAround};
+    int* all[] = {&m.forward,     &m.littleForward, &m.backward,   &m.littleBackward, &m.right,
+                  &m.littleRight, &m.left,          &m.littleLeft, &m.turnAround};
     return *all[i];
 }
 
@@ -78,9 +78,11 @@ std::optional<QString> askNxtName(QWidget* parent, Session& session, const QStri
     return names->currentText();
 }
 
-void askMotorSettings(QWidget* parent, Session& session, const std::function<void(Movement)>& test) {
-    static const char* kNames[] = {" vorwaerts", " wenigvor", " rueckwaerts", " wenigzurueck",
-                                   " rechts", " wenigrechts", " links", " weniglinks", " umkehren"};
+void askMotorSettings(QWidget* parent, Session& session,
+                      const std::function<void(Movement)>& test) {
+    static const char* kNames[] = {" vorwaerts",    " wenigvor",   " rueckwaerts",
+                                   " wenigzurueck", " rechts",     " wenigrechts",
+                                   " links",        " weniglinks", " umkehren"};
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("nxteinstellungen"));
     dialog.setWindowTitle(toQt(session.lists.caption(581)));
@@ -93,7 +95,8 @@ void askMotorSettings(QWidget* parent, Session& session, const std::function<voi
     };
     for (int i = 0; i < 9; ++i) {
         grid->addWidget(new QLabel(QLatin1String(kNames[i]), &dialog), i, 0);
-        auto* edit = new QLineEdit(QString::number(amountRef(session.settings.nxtMoves, i)), &dialog);
+        auto* edit =
+            new QLineEdit(QString::number(amountRef(session.settings.nxtMoves, i)), &dialog);
         edits.push_back(edit);
         grid->addWidget(edit, i, 1);
         auto* button = new QPushButton(toQt(session.lists.caption(582)), &dialog);
@@ -153,7 +156,8 @@ bool askPaperSettings(QWidget* parent, Session& session) {
     layout->addWidget(shapeBox, 2, 0);
     layout->addWidget(sizeBox, 2, 1);
     auto* grey = new QCheckBox(toQt(lists.caption(590)), &dialog);
-    grey->setChecked(s.paperColours.value_or(PaperColours::Coloured) == PaperColours::BlackAndWhite);
+    grey->setChecked(s.paperColours.value_or(PaperColours::Coloured) ==
+                     PaperColours::BlackAndWhite);
     layout->addWidget(grey, 3, 0);
     auto* ok = new QPushButton(toQt(lists.caption(595)), &dialog);
     auto* cancel = new QPushButton(toQt(lists.caption(584)), &dialog);
@@ -163,8 +167,10 @@ bool askPaperSettings(QWidget* parent, Session& session) {
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     if (execAtPlace(dialog, session, kPaperSettingsWindowNumber) != QDialog::Accepted) return false;
     bool okWidth = false, okHeight = false;
-    const double w = width->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okWidth);
-    const double h = height->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okHeight);
+    const double w =
+        width->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okWidth);
+    const double h =
+        height->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okHeight);
     if (okWidth && w > 0) s.paperBoxWidth = w;
     if (okHeight && h > 0) s.paperBoxHeight = h;
     s.paperShape = static_cast<PaperShape>(shapes.checkedId());

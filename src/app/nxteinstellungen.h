@@ -27,8 +27,7 @@ std::optional<QString> askNxtName(QWidget* parent, Session& session, const QStri
 void rememberNxtName(std::vector<std::string>& recent, const std::string& name);
 
 // The motor settings: "Test" stores its amount and runs the movement at once; "Ok" stores all.
-void askMotorSettings(QWidget* parent, Session& session,
-                      const std::function<void(Movement)>& test);
+void askMotorSettings(QWidget* parent, Session& session, const std::function<void(Movement)>& test);
 
 // The random paper settings; the choices go into the settings on "OK". False when cancelled.
 bool askPaperSettings(QWidget* parent, Session& session);

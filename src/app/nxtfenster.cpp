@@ -25,8 +25,8 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/rueckfragen.h"
-#include "core/textdatei.h"
 #include "core/codezuteilung.h"
+#include "core/textdatei.h"
 #include "nxt/zendrabox.h"
 #include "sitzung/sitzung.h"
 
@@ -65,8 +65,8 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 }
 
 MovementAmounts amountsOf(const NxtMoves& m) {
-    return {m.forward, m.littleForward, m.backward, m.littleBackward, m.right,
-            m.littleRight, m.left, m.littleLeft, m.turnAround};
+    return {m.forward,     m.littleForward, m.backward,   m.littleBackward, m.right,
+            m.littleRight, m.left,          m.littleLeft, m.turnAround};
 }
 
 // The host of a run in the NXT window: events while the run pauses, the protocol window.
@@ -131,7 +131,8 @@ NxtWindow::NxtWindow(Session& session, ProtocolWindow& protocol, QWidget* parent
     delay_ = new QSlider(Qt::Horizontal, this);
     delay_->setRange(0, 2000);
     delay_->setValue(500);
-    connect(delay_, &QSlider::valueChanged, this, [this](int ms) { session_.control.speedMs = ms; });
+    connect(delay_, &QSlider::valueChanged, this,
+            [this](int ms) { session_.control.speedMs = ms; });
     portLabel_ = new QLabel(this);
     portName_ = readOnlyField(this, "schnittstelle");
     portTime_ = readOnlyField(this, "portzeit");
@@ -226,8 +227,13 @@ void NxtWindow::buildMenus() {
     } moves[] = {
         {"vorw\xC3\xA4rts (vw)", Movement::Forward, QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"wenigvor (wvw)", Movement::LittleForward, {}},
-        {"r\xC3\xBC" "ckw\xC3\xA4rts (rw)", Movement::Backward, QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {"wenigzur\xC3\xBC" "ck (wrw)", Movement::LittleBackward, {}},
+        {"r\xC3\xBC"
+         "ckw\xC3\xA4rts (rw)",
+         Movement::Backward, QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"wenigzur\xC3\xBC"
+         "ck (wrw)",
+         Movement::LittleBackward,
+         {}},
         {"rechts (re)", Movement::Right, QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"links (li)", Movement::Left, QKeySequence(Qt::CTRL | Qt::Key_I)},
     };
@@ -318,8 +324,7 @@ void NxtWindow::buildMenus() {
 }
 
 QString NxtWindow::mailboxReport(bool ok) {
-    return ok ? QStringLiteral(" Zendrabox: OK")
-              : QStringLiteral("+++ Zendrabox antwortet nicht");
+    return ok ? QStringLiteral(" Zendrabox: OK") : QStringLiteral("+++ Zendrabox antwortet nicht");
 }
 
 void NxtWindow::applyCaptions() {
@@ -420,7 +425,8 @@ void NxtWindow::refreshPortChecks() {
         QAction* a = portMenu_->addAction(QStringLiteral("COM%1").arg(i));
         a->setCheckable(true);
         a->setChecked(current == QStringLiteral("com%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { choosePort(QStringLiteral("com%1").arg(i)); });
+        connect(a, &QAction::triggered, this,
+                [this, i] { choosePort(QStringLiteral("com%1").arg(i)); });
         portActions_.push_back(a);
     }
     portMenu_->addSeparator();
@@ -446,7 +452,8 @@ void NxtWindow::refreshLinkFields() {
     p.setColor(QPalette::Window, link_.connected() ? QColor(0, 0, 255) : QColor(255, 0, 0));
     lamp_->setPalette(p);
     if (!link_.replyText().empty()) reply_->setText(toQt(link_.replyText()));
-    if (link_.lastBatteryMv() > 0) battery_->setText(QStringLiteral("%1 mV").arg(link_.lastBatteryMv()));
+    if (link_.lastBatteryMv() > 0)
+        battery_->setText(QStringLiteral("%1 mV").arg(link_.lastBatteryMv()));
     commandWindows_->showStatus(QStringLiteral(" ") + reply_->text());
 }
 
@@ -496,14 +503,16 @@ void NxtWindow::calibrate(bool white) {
     model_.variant = session_.params.nxtVariant;
     model_.programFolder = session_.programFolder();
     const auto values = white ? model_.calibrateWhite() : model_.calibrateBlack();
-    const QString title = white ? QStringLiteral("Kalibrierung wei\u00DF")
-                                : QStringLiteral("Kalibrierung schwarz");
+    const QString title =
+        white ? QStringLiteral("Kalibrierung wei\u00DF") : QStringLiteral("Kalibrierung schwarz");
     if (!values) {
         dialogs.showInfo(title, toQt(NxtCommands::notConnectedMessage(link_.portName())));
         return;
     }
     dialogs.showInfo(title, QStringLiteral("I1: %1, I2: %2, I3: %3")
-                                .arg((*values)[0]).arg((*values)[1]).arg((*values)[2]));
+                                .arg((*values)[0])
+                                .arg((*values)[1])
+                                .arg((*values)[2]));
 }
 
 void NxtWindow::startProgramByName() {
@@ -558,8 +567,8 @@ void NxtWindow::newRandomField() {
     const Settings& s = session_.settings;
     FieldRequest q;
     const PaperShape shape = s.paperShape.value_or(PaperShape::Octagons);
-    q.shape = shape == PaperShape::Rectangles ? FieldShape::Rectangles
-              : shape == PaperShape::Hexagons ? FieldShape::Hexagons
+    q.shape = shape == PaperShape::Rectangles  ? FieldShape::Rectangles
+              : shape == PaperShape::Hexagons  ? FieldShape::Hexagons
               : shape == PaperShape::Triangles ? FieldShape::Triangles
                                                : FieldShape::Octagons;
     q.paper = "DINA" + std::to_string(4 - static_cast<int>(s.paperSize.value_or(PaperSize::A0)));
@@ -599,8 +608,8 @@ void NxtWindow::loadRandomField() {
             showRandomField();
         }
     }
-    reply_->setText(QStringLiteral(" %1 [%2x%3]")
-                        .arg(toQt(field_.name)).arg(field_.rows).arg(field_.columns));
+    reply_->setText(
+        QStringLiteral(" %1 [%2x%3]").arg(toQt(field_.name)).arg(field_.rows).arg(field_.columns));
 }
 
 void NxtWindow::showRandomField() {
@@ -649,19 +658,25 @@ void NxtWindow::requestRun() {
     runRequested_ = true;
     showWindow();
     QMetaObject::invokeMethod(
-        this, [this] { if (runRequested_) run(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (runRequested_) run();
+        },
+        Qt::QueuedConnection);
 }
 
 void NxtWindow::run() {
     runRequested_ = false;
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running) return;
-    setWindowTitle(QStringLiteral(" LEGO NXT-Robot [%1](%2)").arg(s.params.matrixSize).arg(s.params.features));
+    setWindowTitle(
+        QStringLiteral(" LEGO NXT-Robot [%1](%2)").arg(s.params.matrixSize).arg(s.params.features));
     model_.amounts = amountsOf(s.settings.nxtMoves);
     toldNotConnected_ = false;
     // Nine fresh codes of the chain-code class for the run.
     s.codes.reset(CodeClass::ChainCodes);
-    for (int i = 0; i < 9; ++i) s.codes.allocate(CodeClass::ChainCodes, s.params.matrixSize, s.params.bitDensity);
+    for (int i = 0; i < 9; ++i)
+        s.codes.allocate(CodeClass::ChainCodes, s.params.matrixSize, s.params.bitDensity);
     clearPaintArea();
 
     RunControl& control = s.control;
@@ -702,7 +717,11 @@ void NxtWindow::closeButton() {
 bool NxtWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && runRequested_)
         QMetaObject::invokeMethod(
-            this, [this] { if (runRequested_) run(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (runRequested_) run();
+            },
+            Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

@@ -25,13 +25,14 @@ std::optional<ModelRun> unattendedModelRun(Session& session, ModelKind kind) {
     robot = std::make_unique<UnattendedRobot>();
     UnattendedRobot& r = *robot;
     const NxtMoves& m = session.settings.nxtMoves;
-    r.model.amounts = {m.forward, m.littleForward, m.backward, m.littleBackward, m.right,
-                       m.littleRight, m.left, m.littleLeft, m.turnAround};
+    r.model.amounts = {m.forward,     m.littleForward, m.backward,   m.littleBackward, m.right,
+                       m.littleRight, m.left,          m.littleLeft, m.turnAround};
     r.model.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     r.link.setPortName(session.settings.serialPort);
     r.commands.notConnected = [&r](const std::string& message) {
         std::cerr << toQt(message).toStdString() << "\n";
-        if (!r.link.replyText().empty()) std::cerr << toQt(r.link.replyText()).toStdString() << "\n";
+        if (!r.link.replyText().empty())
+            std::cerr << toQt(r.link.replyText()).toStdString() << "\n";
     };
     ModelRun run;
     run.execute = r.commands.executor();

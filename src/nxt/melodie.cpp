@@ -32,7 +32,7 @@ std::vector<Tone> scaleTones(int frequencyHz, int durationMs) {
 std::vector<Tone> melodyTones(std::string_view bytes, double f) {
     std::vector<Tone> tones;
     if (!(f >= 10) || std::floor(f / 2) > 10000) return tones;
-    static constexpr std::string_view kNotes[] = {"c", "cis", "d",  "dis", "e", "f", "fis",
+    static constexpr std::string_view kNotes[] = {"c", "cis", "d", "dis", "e", "f", "fis",
                                                   "g", "gis", "a", "b",   "h", "c2"};
     for (const std::string& raw : splitLines(bytes)) {
         const std::string line(trim(raw));

@@ -86,9 +86,9 @@ void NbcUpload::next() {
     p->setProcessChannelMode(QProcess::MergedChannels);
     const std::filesystem::path nbcFolder = resolvePath(joinStoredName(folder_, "nbc"));
     std::error_code error;
-    p->setWorkingDirectory(QString::fromStdString(
-        std::filesystem::is_directory(nbcFolder, error) ? nbcFolder.string()
-                                                        : resolvePath(folder_).string()));
+    p->setWorkingDirectory(QString::fromStdString(std::filesystem::is_directory(nbcFolder, error)
+                                                      ? nbcFolder.string()
+                                                      : resolvePath(folder_).string()));
     const std::string source = resolvePath(joinStoredName(folder_, program)).string();
 
     auto timer = new QTimer(p);
@@ -103,25 +103,24 @@ void NbcUpload::next() {
         // Go on after the process object has finished its own signal handling.
         QTimer::singleShot(0, [this] { next(); });
     };
-    QObject::connect(p, &QProcess::finished, p,
-                     [this, p, timer, finish](int code, QProcess::ExitStatus status) {
-                         timer->stop();
-                         const std::string output = p->readAll().toStdString();
-                         if (status == QProcess::NormalExit && code == 0) {
-                             finish(true, {});
-                         } else if (status != QProcess::NormalExit) {
-                             finish(false, "nbc nach " + std::to_string(timeLimitMs / 1000) +
-                                               " s abgebrochen");
-                         } else {
-                             std::string text = nbcFailureText(output);
-                             if (text.empty()) text = "Fehler";
-                             finish(false, text + " (Ende " + std::to_string(code) + ")");
-                         }
-                     });
+    QObject::connect(
+        p, &QProcess::finished, p, [this, p, timer, finish](int code, QProcess::ExitStatus status) {
+            timer->stop();
+            const std::string output = p->readAll().toStdString();
+            if (status == QProcess::NormalExit && code == 0) {
+                finish(true, {});
+            } else if (status != QProcess::NormalExit) {
+                finish(false, "nbc nach " + std::to_string(timeLimitMs / 1000) + " s abgebrochen");
+            } else {
+                std::string text = nbcFailureText(output);
+                if (text.empty()) text = "Fehler";
+                finish(false, text + " (Ende " + std::to_string(code) + ")");
+            }
+        });
     QObject::connect(p, &QProcess::errorOccurred, p, [p, finish](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
-            finish(false, "nbc l\xE4sst sich nicht starten: " +
-                              p->errorString().toLatin1().toStdString());
+            finish(false,
+                   "nbc l\xE4sst sich nicht starten: " + p->errorString().toLatin1().toStdString());
     });
     timer->start(timeLimitMs);
     p->start(QString::fromStdString(nbcCommand(folder_)),

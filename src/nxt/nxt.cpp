@@ -19,7 +19,12 @@ constexpr int kLeftTurnMotor = 2;
 constexpr int kTouchPort = 3;
 
 OutputStateCommand drive(int port, int power, int limit) {
-    return {port, power, kMotorOnBrake, kSynchronised, 0, kRunning,
+    return {port,
+            power,
+            kMotorOnBrake,
+            kSynchronised,
+            0,
+            kRunning,
             static_cast<std::uint32_t>(std::max(limit, 0))};
 }
 
@@ -48,7 +53,8 @@ MovementPlan planOf(Movement m, const MovementAmounts& a, bool noStop) {
             return {{drive(kLeftTurnMotor, 0, 0), drive(kLeftTurnMotor, 60, amountOf(a, m))},
                     m == Movement::Left ? 1000 : 600};
         case Movement::TurnAround:
-            return {{drive(kRightTurnMotor, 0, 0), drive(kRightTurnMotor, 60, amountOf(a, m))}, 2000};
+            return {{drive(kRightTurnMotor, 0, 0), drive(kRightTurnMotor, 60, amountOf(a, m))},
+                    2000};
         case Movement::Halt:
             return {{{kDriveMotors, 0, 0, 0, 0, kRunning, 0}}, 0};
     }

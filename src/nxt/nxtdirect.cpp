@@ -89,7 +89,10 @@ bool NxtLink::connectPort() {
     if (!port_->open(QIODevice::ReadWrite)) {
         const std::string reason = port_->errorString().toLatin1().toStdString();
         port_.reset();
-        fail(NxtFailure::CannotOpen, "+++ " + device_ + " l\xE4sst sich nicht \xF6" "ffnen: " + reason);
+        fail(NxtFailure::CannotOpen, "+++ " + device_ +
+                                         " l\xE4sst sich nicht \xF6"
+                                         "ffnen: " +
+                                         reason);
         return false;
     }
     port_->clear();

@@ -161,50 +161,78 @@ std::size_t replyLengthNeeded(std::uint8_t opcode) {
 
 std::string statusText(int status) {
     switch (status) {
-        case 0x00: return "Ok";
-        case 0x20: return "Pending communication transaction in progress";
-        case 0x40: return "Specified mailbox queue is empty";
-        case 0xBD: return "Request failed (i.e. specified file not found";
-        case 0xBE: return "Unknown command opcode";
-        case 0xBF: return "Insane packet";
-        case 0xC0: return "Data contains out-of-range values";
-        case 0xDD: return "Communication bus error";
-        case 0xDE: return "No free memory in communication buffer";
-        case 0xDF: return "Specified channel/connection is not valid";
-        case 0xE0: return "Specified channel/connection not configured or busy";
-        case 0xEC: return "No active program";
-        case 0xED: return "Illegal size specified";
-        case 0xEE: return "Illegal mailbox queue ID specified";
-        case 0xEF: return "Attempted to access invalid field of a structure";
-        case 0xF0: return "Bad input or output specified";
-        case 0xFB: return "Insufficient memory available";
-        case 0xFF: return "Bad arguments";
-        default: return "Unbekannte Statusmeldung";
+        case 0x00:
+            return "Ok";
+        case 0x20:
+            return "Pending communication transaction in progress";
+        case 0x40:
+            return "Specified mailbox queue is empty";
+        case 0xBD:
+            return "Request failed (i.e. specified file not found";
+        case 0xBE:
+            return "Unknown command opcode";
+        case 0xBF:
+            return "Insane packet";
+        case 0xC0:
+            return "Data contains out-of-range values";
+        case 0xDD:
+            return "Communication bus error";
+        case 0xDE:
+            return "No free memory in communication buffer";
+        case 0xDF:
+            return "Specified channel/connection is not valid";
+        case 0xE0:
+            return "Specified channel/connection not configured or busy";
+        case 0xEC:
+            return "No active program";
+        case 0xED:
+            return "Illegal size specified";
+        case 0xEE:
+            return "Illegal mailbox queue ID specified";
+        case 0xEF:
+            return "Attempted to access invalid field of a structure";
+        case 0xF0:
+            return "Bad input or output specified";
+        case 0xFB:
+            return "Insufficient memory available";
+        case 0xFF:
+            return "Bad arguments";
+        default:
+            return "Unbekannte Statusmeldung";
     }
 }
 
 std::string sensorTypeName(int type) {
     static constexpr std::array<const char*, 18> kNames = {
-        "no_sensor",      "switch",         "temperature", "reflection",         "angle",
-        "light_active",   "light_inactive", "sound_db",    "sound_dba",          "custom",
-        "lowspeed",       "lowspeed 9V",    "no_of_sensor_types", "colorfull", "colorred",
-        "colorgreen",     "colorblue",      "colornone"};
+        "no_sensor",          "switch",    "temperature", "reflection", "angle",     "light_active",
+        "light_inactive",     "sound_db",  "sound_dba",   "custom",     "lowspeed",  "lowspeed 9V",
+        "no_of_sensor_types", "colorfull", "colorred",    "colorgreen", "colorblue", "colornone"};
     if (type < 0 || type >= static_cast<int>(kNames.size())) return "unbekannt";
     return kNames[static_cast<std::size_t>(type)];
 }
 
 std::string sensorModeName(int mode) {
     switch (mode) {
-        case 0x00: return "rawmode";
-        case 0x20: return "booleanmode";
-        case 0x40: return "transitioncntmode";
-        case 0x60: return "periodcountermode";
-        case 0x80: return "pctfullscalemode";
-        case 0xA0: return "celsiusmode";
-        case 0xC0: return "fahrenheitmode";
-        case 0xE0: return "anglestepsmode/modemask";
-        case 0x1F: return "slopemask";
-        default: return "unbekannt";
+        case 0x00:
+            return "rawmode";
+        case 0x20:
+            return "booleanmode";
+        case 0x40:
+            return "transitioncntmode";
+        case 0x60:
+            return "periodcountermode";
+        case 0x80:
+            return "pctfullscalemode";
+        case 0xA0:
+            return "celsiusmode";
+        case 0xC0:
+            return "fahrenheitmode";
+        case 0xE0:
+            return "anglestepsmode/modemask";
+        case 0x1F:
+            return "slopemask";
+        default:
+            return "unbekannt";
     }
 }
 

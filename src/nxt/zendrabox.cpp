@@ -90,7 +90,8 @@ bool Mailbox::startBridge() const {
     const QString program = std::filesystem::is_regular_file(local, error)
                                 ? QString::fromStdString(local.string())
                                 : QStringLiteral("Zendrabox");
-    return QProcess::startDetached(program, {}, QString::fromStdString(resolvePath(folder_).string()));
+    return QProcess::startDetached(program, {},
+                                   QString::fromStdString(resolvePath(folder_).string()));
 }
 
 }  // namespace lumor

@@ -24,7 +24,8 @@ QColor qColourOf(FieldColour c) {
 }
 
 // A filled polygon with an outline of its own colour; points rounded to whole pixels.
-void fillPolygon(QPainter& p, FieldColour colour, std::initializer_list<std::pair<double, double>> points) {
+void fillPolygon(QPainter& p, FieldColour colour,
+                 std::initializer_list<std::pair<double, double>> points) {
     QPolygon polygon;
     for (const auto& [x, y] : points) polygon << QPoint(roundPx(x), roundPx(y));
     const QColor c = qColourOf(colour);
@@ -63,10 +64,14 @@ std::string oneDecimal(double v) {
 
 std::string shapeWord(FieldShape shape) {
     switch (shape) {
-        case FieldShape::Octagons: return "Achtecke";
-        case FieldShape::Rectangles: return "Rechtecke";
-        case FieldShape::Triangles: return "Dreiecke";
-        case FieldShape::Hexagons: return "Sechsecke";
+        case FieldShape::Octagons:
+            return "Achtecke";
+        case FieldShape::Rectangles:
+            return "Rechtecke";
+        case FieldShape::Triangles:
+            return "Dreiecke";
+        case FieldShape::Hexagons:
+            return "Sechsecke";
     }
     return "Rechtecke";
 }
@@ -80,9 +85,12 @@ std::optional<FieldShape> shapeOfWord(std::string_view word) {
 
 int coloursPerCell(FieldShape shape) {
     switch (shape) {
-        case FieldShape::Hexagons: return 2;
-        case FieldShape::Triangles: return 4;
-        default: return 1;
+        case FieldShape::Hexagons:
+            return 2;
+        case FieldShape::Triangles:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -172,15 +180,19 @@ FieldResult generateField(const FieldRequest& q, Random& random) {
         static_cast<std::int64_t>(f.rows) * f.columns * coloursPerCell(f.shape);
     if (count > kMaxFieldColours)
         return {std::nullopt, "+++ Zu viele Farbk\xE4stchen (" + std::to_string(f.rows) + " x " +
-                                  std::to_string(f.columns) + "): bitte gr\xF6\xDF" "ere K\xE4stchen w\xE4hlen"};
+                                  std::to_string(f.columns) +
+                                  "): bitte gr\xF6\xDF"
+                                  "ere K\xE4stchen w\xE4hlen"};
     const std::vector<FieldColour> palette = featurePalette(f.features, random);
     f.colours.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         if (q.grey) {
-            const auto g = static_cast<FieldColour>(greyLevel(random.uniform(0, f.features - 1), f.features));
+            const auto g =
+                static_cast<FieldColour>(greyLevel(random.uniform(0, f.features - 1), f.features));
             f.colours.push_back(g + 256 * g + 65536 * g);
         } else {
-            f.colours.push_back(palette[static_cast<std::size_t>(random.uniform(1, f.features) - 1)]);
+            f.colours.push_back(
+                palette[static_cast<std::size_t>(random.uniform(1, f.features) - 1)]);
         }
     }
     return {std::move(f), {}};
@@ -242,7 +254,8 @@ void paintPreview(QPainter& p, const RandomField& f, int wp, int hp) {
             switch (f.shape) {
                 case FieldShape::Rectangles: {
                     const double x0 = roundPx(X), x1 = roundPx(r * sx);
-                    const double y0 = roundPx((f.columns - c) * sy), y1 = roundPx((f.columns - c + 1) * sy);
+                    const double y0 = roundPx((f.columns - c) * sy),
+                                 y1 = roundPx((f.columns - c + 1) * sy);
                     fillPolygon(p, colour(0), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
                     break;
                 }
@@ -251,29 +264,44 @@ void paintPreview(QPainter& p, const RandomField& f, int wp, int hp) {
                     const double ox = k * sx, dx = std::sqrt(2.0) * k * sx;
                     const double oy = k * sy, dy = std::sqrt(2.0) * k * sy;
                     fillPolygon(p, colour(0),
-                                {{X + ox, Y}, {X + ox + dx, Y}, {X + sx, Y + oy}, {X + sx, Y + oy + dy},
-                                 {X + ox + dx, Y + sy}, {X + ox, Y + sy}, {X, Y + oy + dy}, {X, Y + oy}});
+                                {{X + ox, Y},
+                                 {X + ox + dx, Y},
+                                 {X + sx, Y + oy},
+                                 {X + sx, Y + oy + dy},
+                                 {X + ox + dx, Y + sy},
+                                 {X + ox, Y + sy},
+                                 {X, Y + oy + dy},
+                                 {X, Y + oy}});
                     break;
                 }
                 case FieldShape::Hexagons: {
                     const double h = sx / 2, q = sy / 6, t = sy / 3;
                     const double Y1 = Y + 2 * q;
                     fillPolygon(p, colour(0),
-                                {{X + h, Y1}, {X + 2 * h, Y1 + q}, {X + 2 * h, Y1 + q + t},
-                                 {X + h, Y1 + 2 * q + t}, {X, Y1 + q + t}, {X, Y1 + q}});
+                                {{X + h, Y1},
+                                 {X + 2 * h, Y1 + q},
+                                 {X + 2 * h, Y1 + q + t},
+                                 {X + h, Y1 + 2 * q + t},
+                                 {X, Y1 + q + t},
+                                 {X, Y1 + q}});
                     const double Y2 = Y1 - sy;
                     fillPolygon(p, colour(1),
-                                {{X + 2 * h, Y2 + q + t}, {X + 3 * h, Y2 + 2 * q + t},
-                                 {X + 3 * h, Y2 + 2 * q + 2 * t}, {X + 2 * h, Y2 + 3 * q + 2 * t},
-                                 {X + h, Y2 + 2 * q + 2 * t}, {X + h, Y2 + 2 * q + t}});
+                                {{X + 2 * h, Y2 + q + t},
+                                 {X + 3 * h, Y2 + 2 * q + t},
+                                 {X + 3 * h, Y2 + 2 * q + 2 * t},
+                                 {X + 2 * h, Y2 + 3 * q + 2 * t},
+                                 {X + h, Y2 + 2 * q + 2 * t},
+                                 {X + h, Y2 + 2 * q + t}});
                     break;
                 }
                 case FieldShape::Triangles: {
                     const double h = sx / 2, v = sy / 2;
                     fillPolygon(p, colour(0), {{X, Y}, {X + h, Y + v}, {X, Y + 2 * v}});
                     fillPolygon(p, colour(1), {{X, Y}, {X + h, Y - v}, {X + h, Y + v}});
-                    fillPolygon(p, colour(2), {{X + h, Y + v}, {X + 2 * h, Y + 2 * v}, {X + h, Y + 3 * v}});
-                    fillPolygon(p, colour(3), {{X + h, Y + v}, {X + 2 * h, Y}, {X + 2 * h, Y + 2 * v}});
+                    fillPolygon(p, colour(2),
+                                {{X + h, Y + v}, {X + 2 * h, Y + 2 * v}, {X + h, Y + 3 * v}});
+                    fillPolygon(p, colour(3),
+                                {{X + h, Y + v}, {X + 2 * h, Y}, {X + 2 * h, Y + 2 * v}});
                     break;
                 }
             }
@@ -304,27 +332,37 @@ bool paintFieldPage(QPainter& p, const RandomField& f, int pw, int ph) {
                     fillPolygon(p, colour(0), {{X, Y}, {X + bw, Y}, {X + bw, Y + bh}, {X, Y + bh}});
                     break;
                 case FieldShape::Octagons: {
-                    const auto at = [&](double u, double v) { return std::pair{X + u * sx, Y + v * sy}; };
-                    fillPolygon(p, colour(0),
-                                {at(1 / r, 0), at(1 / r + 1, 0), at(r + 1, 1 / r), at(r + 1, 1 / r + 1),
-                                 at(1 / r + 1, r + 1), at(1 / r, r + 1), at(0, 1 / r + 1), at(0, 1 / r)});
+                    const auto at = [&](double u, double v) {
+                        return std::pair{X + u * sx, Y + v * sy};
+                    };
+                    fillPolygon(
+                        p, colour(0),
+                        {at(1 / r, 0), at(1 / r + 1, 0), at(r + 1, 1 / r), at(r + 1, 1 / r + 1),
+                         at(1 / r + 1, r + 1), at(1 / r, r + 1), at(0, 1 / r + 1), at(0, 1 / r)});
                     break;
                 }
                 case FieldShape::Hexagons:
                     for (int k = 0; k < 2; ++k) {
                         const double mx = X + k * 1.5 * sx, my = Y + k * bh / 2.0;
                         fillPolygon(p, colour(k),
-                                    {{mx + 0.5 * sx, my}, {mx + 1.5 * sx, my}, {mx + 2 * sx, my + bh / 2.0},
-                                     {mx + 1.5 * sx, my + bh}, {mx + 0.5 * sx, my + bh}, {mx, my + bh / 2.0}});
+                                    {{mx + 0.5 * sx, my},
+                                     {mx + 1.5 * sx, my},
+                                     {mx + 2 * sx, my + bh / 2.0},
+                                     {mx + 1.5 * sx, my + bh},
+                                     {mx + 0.5 * sx, my + bh},
+                                     {mx, my + bh / 2.0}});
                     }
                     break;
                 case FieldShape::Triangles: {
                     const double t = std::sqrt(3.0) * f.boxWidthCm * py;
                     for (int k = 0; k < 2; ++k) {
                         const double mx = X - k * sx / 2, my = Y + k * bh / 2.0;
-                        fillPolygon(p, colour(2 * k), {{mx, my}, {mx + sx, my}, {mx + sx / 2, my + t / 2}});
+                        fillPolygon(p, colour(2 * k),
+                                    {{mx, my}, {mx + sx, my}, {mx + sx / 2, my + t / 2}});
                         fillPolygon(p, colour(2 * k + 1),
-                                    {{mx + sx / 2, my + t / 2}, {mx + sx, my}, {mx + 1.5 * sx, my + t / 2}});
+                                    {{mx + sx / 2, my + t / 2},
+                                     {mx + sx, my},
+                                     {mx + 1.5 * sx, my + t / 2}});
                     }
                     break;
                 }
@@ -340,7 +378,10 @@ void paintCalibrationStripes(QPainter& p, const std::vector<FieldColour>& palett
     const int h = ph / m;
     for (int i = 1; i <= m; ++i)
         fillPolygon(p, palette[static_cast<std::size_t>(i - 1)],
-                    {{50.0, (i - 1.0) * h}, {pw - 50.0, (i - 1.0) * h}, {pw - 50.0, 1.0 * i * h}, {50.0, 1.0 * i * h}});
+                    {{50.0, (i - 1.0) * h},
+                     {pw - 50.0, (i - 1.0) * h},
+                     {pw - 50.0, 1.0 * i * h},
+                     {50.0, 1.0 * i * h}});
 }
 
 void paintCalibrationSquares(QPainter& p, const std::vector<FieldColour>& palette, int pw, int ph) {

@@ -57,7 +57,7 @@ struct RandomField {
     double boxHeightCm = 1.6;
     int rows = 0;
     int columns = 0;
-    int features = 0;  // m when it was generated
+    int features = 0;                  // m when it was generated
     std::vector<FieldColour> colours;  // row by row, column by column, colour by colour
 
     FieldColour colour(int row, int column, int k) const;  // all from 0

@@ -78,7 +78,8 @@ TEST_F(NxtWindowTest, ConnectsToTheBrickAndRunsAProgram) {
     EXPECT_EQ(session->state.cycles, 3);
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" LEGO NXT-Robot [2048](30)"));
     const std::vector<std::string> sent = brick.telegrams();
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "00 04 ff 32 03 02 00 20 0f 00 00 00"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "00 04 ff 32 03 02 00 20 0f 00 00 00"),
+              sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "00 05 03 01 00"), sent.end());  // touch sensor
     // "schaue" read three sensors at 500 against a calibration of zeros: black everywhere.
     EXPECT_TRUE(protocol->lines().contains(QStringLiteral(" SSS (500,500,500)")));
@@ -112,7 +113,8 @@ TEST_F(NxtWindowTest, UploadReportsNbcsFailure) {
     ASSERT_NE(upload, nullptr);
     upload->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window->replyText().startsWith(QStringLiteral("+++ nbc")), 180000);
-    EXPECT_TRUE(window->replyText().contains(QStringLiteral("Download failed"))) << fromQt(window->replyText());
+    EXPECT_TRUE(window->replyText().contains(QStringLiteral("Download failed")))
+        << fromQt(window->replyText());
 }
 
 TEST_F(NxtWindowTest, RandomPaperFromSettingsToFilePreviewAndPdf) {
@@ -121,8 +123,11 @@ TEST_F(NxtWindowTest, RandomPaperFromSettingsToFilePreviewAndPdf) {
     s.paperSize = PaperSize::A4;
     s.paperBoxWidth = 10;
     s.paperBoxHeight = 10;
-    const QString folder = QString::fromStdString(copy->folder()) + QStringLiteral("zufallspapier/");
-    window->dialogs.chooseFieldFile = [&](bool) -> std::optional<QString> { return folder + "neu"; };
+    const QString folder =
+        QString::fromStdString(copy->folder()) + QStringLiteral("zufallspapier/");
+    window->dialogs.chooseFieldFile = [&](bool) -> std::optional<QString> {
+        return folder + "neu";
+    };
     window->dialogs.paperSettings = [] { return true; };
     window->show();
     window->newRandomField();

@@ -18,7 +18,8 @@ TEST(Nbc, MotionProgramsCompile) {
     for (const std::string& program : motionPrograms()) {
         QProcess nbc;
         nbc.setProcessChannelMode(QProcess::MergedChannels);
-        nbc.start("nbc", {QString::fromStdString(kFolder + program), "-O=" + out.filePath("p.rxe")});
+        nbc.start("nbc",
+                  {QString::fromStdString(kFolder + program), "-O=" + out.filePath("p.rxe")});
         ASSERT_TRUE(nbc.waitForFinished(60000)) << program;
         EXPECT_EQ(nbc.exitCode(), 0) << program << "\n" << nbc.readAll().toStdString();
         EXPECT_GT(QFileInfo(out.filePath("p.rxe")).size(), 0) << program;

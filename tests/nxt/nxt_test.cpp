@@ -22,15 +22,24 @@ TEST(NxtModell, BrightnessLetters) {
         int w, b, m, r;
         char letter;
     } cases[] = {
-        {400, 700, 30, 410, 'W'}, {400, 700, 30, 411, 'H'}, {400, 700, 30, 670, 'H'},
-        {400, 700, 30, 671, 'M'}, {400, 700, 30, 681, 'D'}, {400, 700, 30, 691, 'S'},
+        {400, 700, 30, 410, 'W'},
+        {400, 700, 30, 411, 'H'},
+        {400, 700, 30, 670, 'H'},
+        {400, 700, 30, 671, 'M'},
+        {400, 700, 30, 681, 'D'},
+        {400, 700, 30, 691, 'S'},
         {400, 700, 30, -1, 'W'},  // no reading
         // black below white: the step is negative, the same comparisons apply
-        {700, 400, 30, 690, 'W'}, {700, 400, 30, 691, 'S'}, {700, 400, 30, 300, 'W'},
+        {700, 400, 30, 690, 'W'},
+        {700, 400, 30, 691, 'S'},
+        {700, 400, 30, 300, 'W'},
         // one or two steps: the middle bands use multipliers of 0 or below
-        {400, 700, 1, 700, 'W'}, {400, 700, 1, 701, 'S'},
-        {400, 700, 2, 550, 'W'}, {400, 700, 2, 551, 'S'},
-        {400, 400, 30, 400, 'W'}, {400, 400, 30, 401, 'S'},
+        {400, 700, 1, 700, 'W'},
+        {400, 700, 1, 701, 'S'},
+        {400, 700, 2, 550, 'W'},
+        {400, 700, 2, 551, 'S'},
+        {400, 400, 30, 400, 'W'},
+        {400, 400, 30, 401, 'S'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(brightnessLetter(c.r, c.w, c.b, c.m), c.letter)
@@ -59,18 +68,28 @@ TEST(NxtModell, MovementsSendTheirTelegramsAndWait) {
         std::vector<std::string> telegrams;
         std::vector<int> waits;
     } cases[] = {
-        {Movement::Forward, false,
-         {"00 04 ff 0a 03 02 00 20 00 00 00 00", "00 04 ff 32 03 02 00 20 0f 00 00 00"}, {800}},
+        {Movement::Forward,
+         false,
+         {"00 04 ff 0a 03 02 00 20 00 00 00 00", "00 04 ff 32 03 02 00 20 0f 00 00 00"},
+         {800}},
         {Movement::Forward, true, {"00 04 ff 28 03 02 00 20 00 00 00 00"}, {}},
-        {Movement::LittleBackward, false,
-         {"00 04 ff f6 03 02 00 20 00 00 00 00", "00 04 ff ce 03 02 00 20 0a 00 00 00"}, {800}},
+        {Movement::LittleBackward,
+         false,
+         {"00 04 ff f6 03 02 00 20 00 00 00 00", "00 04 ff ce 03 02 00 20 0a 00 00 00"},
+         {800}},
         {Movement::Backward, true, {"00 04 ff d8 03 02 00 20 00 00 00 00"}, {}},
-        {Movement::Right, true,  // turns ignore the no-stop flag
-         {"00 04 01 00 03 02 00 20 00 00 00 00", "00 04 01 3c 03 02 00 20 dc 00 00 00"}, {1000}},
-        {Movement::LittleLeft, false,
-         {"00 04 02 00 03 02 00 20 00 00 00 00", "00 04 02 3c 03 02 00 20 6e 00 00 00"}, {600}},
-        {Movement::TurnAround, false,
-         {"00 04 01 00 03 02 00 20 00 00 00 00", "00 04 01 3c 03 02 00 20 70 04 00 00"}, {2000}},
+        {Movement::Right,
+         true,  // turns ignore the no-stop flag
+         {"00 04 01 00 03 02 00 20 00 00 00 00", "00 04 01 3c 03 02 00 20 dc 00 00 00"},
+         {1000}},
+        {Movement::LittleLeft,
+         false,
+         {"00 04 02 00 03 02 00 20 00 00 00 00", "00 04 02 3c 03 02 00 20 6e 00 00 00"},
+         {600}},
+        {Movement::TurnAround,
+         false,
+         {"00 04 01 00 03 02 00 20 00 00 00 00", "00 04 01 3c 03 02 00 20 70 04 00 00"},
+         {2000}},
         {Movement::Halt, false, {"00 04 ff 00 00 00 00 20 00 00 00 00"}, {}},
     };
     for (const auto& c : cases) {
@@ -78,7 +97,8 @@ TEST(NxtModell, MovementsSendTheirTelegramsAndWait) {
         t.waits.clear();
         t.model.setNoStop(c.noStop);
         t.model.move(c.movement);
-        EXPECT_EQ(t.pair.telegrams(), c.telegrams) << static_cast<int>(c.movement) << " " << c.noStop;
+        EXPECT_EQ(t.pair.telegrams(), c.telegrams)
+            << static_cast<int>(c.movement) << " " << c.noStop;
         EXPECT_EQ(t.waits, c.waits);
     }
 }
@@ -106,7 +126,8 @@ QString scriptedReadings(const QString& folder, const std::vector<int>& perStep)
     file.open(QIODevice::WriteOnly);
     for (int value : perStep)
         for (int sample = 0; sample < 3; ++sample)
-            for (int port = 0; port < 3; ++port) file.write(QByteArray::number(port) + " " + QByteArray::number(value) + "\n");
+            for (int port = 0; port < 3; ++port)
+                file.write(QByteArray::number(port) + " " + QByteArray::number(value) + "\n");
     return name;
 }
 
@@ -135,8 +156,8 @@ TEST(NxtModell, SearchesEndAtTheBestStepAndKeepTheEarlierOfATie) {
             seen.push_back(letters);
             return *percents++;
         };
-        const int best = c.turning ? t.model.schnuppere(recallPercent)
-                                   : t.model.schnueffle(recallPercent);
+        const int best =
+            c.turning ? t.model.schnuppere(recallPercent) : t.model.schnueffle(recallPercent);
         EXPECT_EQ(best, c.best);
         EXPECT_EQ(seen, (std::vector<std::string>{"WWWWWWWWW", "SSSSSSSSS", "MMMMMMMMM"}));
         // The end: the short back movement 4 - best times, then one short step ahead.
@@ -146,13 +167,15 @@ TEST(NxtModell, SearchesEndAtTheBestStepAndKeepTheEarlierOfATie) {
         std::vector<std::string> tail;
         for (const std::string& telegram : t.pair.telegrams()) {
             const std::string power = telegram.size() > 11 ? telegram.substr(9, 2) : "";
-            if (telegram.rfind("00 04", 0) == 0 && (power == "3c" || power == "32" || power == "ce"))
+            if (telegram.rfind("00 04", 0) == 0 &&
+                (power == "3c" || power == "32" || power == "ce"))
                 tail.push_back(telegram.substr(0, 11));
         }
         std::vector<std::string> expectedTail(static_cast<std::size_t>(4 - c.best), back);
         expectedTail.push_back(ahead);
         ASSERT_GE(tail.size(), expectedTail.size());
-        EXPECT_EQ(std::vector<std::string>(tail.end() - static_cast<long>(expectedTail.size()), tail.end()),
+        EXPECT_EQ(std::vector<std::string>(tail.end() - static_cast<long>(expectedTail.size()),
+                                           tail.end()),
                   expectedTail);
         EXPECT_EQ(protocol.front(), " \xB7 Schritt 1");
         if (!c.turning) {
@@ -194,7 +217,8 @@ TEST(NxtBefehle, RunWithoutRobot) {
     std::vector<std::string> told;
     commands.notConnected = [&](const std::string& m) { told.push_back(m); };
     f.context.execute = commands.executor();
-    f.translate("vorwaerts\nschaue 'blick'\nohnestopp\nschaue3 'drei'\npruefeschalter\nzeige 'blick'\n");
+    f.translate(
+        "vorwaerts\nschaue 'blick'\nohnestopp\nschaue3 'drei'\npruefeschalter\nzeige 'blick'\n");
     f.context.variables = &f.translator->variables();
     enterProgram(f.matrices, f.translator->program(), f.params.matrixSize);
     commands.startRun(f.context, f.state);

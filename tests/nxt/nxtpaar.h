@@ -2,11 +2,11 @@
 // on one end, the link under test opens the other. Everything is stopped when the pair goes.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QFile>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -63,7 +63,9 @@ class FakeBrickPair {
     void clearLog() const { QFile::remove(dir_.filePath("log")); }
 
   private:
-    bool exists(const char* name) const { return std::filesystem::exists(dir_.filePath(name).toStdString()); }
+    bool exists(const char* name) const {
+        return std::filesystem::exists(dir_.filePath(name).toStdString());
+    }
     QTemporaryDir dir_;
     QProcess socat_;
     QProcess brick_;

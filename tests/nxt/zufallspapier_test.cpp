@@ -124,7 +124,8 @@ TEST(Zufallspapier, FileRoundTripAndRefusals) {
 
     // Truncated and corrupt files change nothing.
     for (const std::string& broken :
-         {bytes.substr(0, bytes.size() / 2), std::string("Rechtecke\nDINA4\n1.0\n1.0\nzwei\n2\n30\n"),
+         {bytes.substr(0, bytes.size() / 2),
+          std::string("Rechtecke\nDINA4\n1.0\n1.0\nzwei\n2\n30\n"),
           std::string("Rechtecke\nDINA4\n1.0\n1.0\n1\n1\n30\n-5\n"), std::string("Rechtecke\n")}) {
         EXPECT_EQ(readFieldFile(broken, 30, current), FieldLoad::Broken);
         EXPECT_EQ(current.rows, 3);
@@ -184,7 +185,8 @@ TEST(Zufallspapier, SheetPrintedToPdf) {
     const double scale = page.width() / static_cast<double>(pw);
     const CellSize cell = cellSizeOf(field.shape, 3.0, 3.0, pw / 21.0, ph / 29.7);
     const QRgb first = page.pixel(static_cast<int>(cell.width * 0.5 * scale),
-                                  static_cast<int>(cell.height * 0.5 * scale)) & 0xFFFFFF;
+                                  static_cast<int>(cell.height * 0.5 * scale)) &
+                       0xFFFFFF;
     EXPECT_EQ(first, field.colours[0] == 0 ? 0x000000u : 0x0000FFu);
 }
 
@@ -196,14 +198,17 @@ TEST(Zufallspapier, TilingsAndCalibrationSheetsOnPaper) {
     const struct {
         FieldShape shape;
         double least;  // the share of the page in colour at least
-    } cases[] = {{FieldShape::Rectangles, 0.9}, {FieldShape::Octagons, 0.7},
-                 {FieldShape::Hexagons, 0.7}, {FieldShape::Triangles, 0.7}};
+    } cases[] = {{FieldShape::Rectangles, 0.9},
+                 {FieldShape::Octagons, 0.7},
+                 {FieldShape::Hexagons, 0.7},
+                 {FieldShape::Triangles, 0.7}};
     Random random(13);
     for (const auto& c : cases) {
         const QString name = dir.filePath(QString::fromStdString(shapeWord(c.shape)));
         QPdfWriter writer(name + ".pdf");
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         FieldRequest q;
         q.shape = c.shape;
         q.boxWidthCm = q.boxHeightCm = 1.0;
@@ -229,7 +234,8 @@ TEST(Zufallspapier, TilingsAndCalibrationSheetsOnPaper) {
         const QString name = dir.filePath(squares ? "quadrate" : "streifen");
         QPdfWriter writer(name + ".pdf");
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         {
             QPainter painter(&writer);
             if (squares)

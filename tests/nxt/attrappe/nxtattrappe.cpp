@@ -72,7 +72,8 @@ struct Brick {
         switch (op) {
             case 0x04:  // setoutputstate: remember for getoutputstate
                 for (int p = 0; p < 3; ++p)
-                    if (port == 0xFF || port == p) outputs[static_cast<std::size_t>(p)].assign(t.begin() + 3, t.end());
+                    if (port == 0xFF || port == p)
+                        outputs[static_cast<std::size_t>(p)].assign(t.begin() + 3, t.end());
                 break;
             case 0x05:
                 if (port < 4) inputModes[static_cast<std::size_t>(port)] = {t[3], t[4]};
@@ -81,7 +82,8 @@ struct Brick {
                 const Bytes& o = outputs[static_cast<std::size_t>(port < 3 ? port : 0)];
                 r.push_back(static_cast<std::uint8_t>(port));
                 r.insert(r.end(), o.begin(), o.begin() + 5);
-                const std::uint32_t limit = o[5] | (o[6] << 8) | (o[7] << 16) | (static_cast<std::uint32_t>(o[8]) << 24);
+                const std::uint32_t limit =
+                    o[5] | (o[6] << 8) | (o[7] << 16) | (static_cast<std::uint32_t>(o[8]) << 24);
                 put32(r, limit);
                 put32(r, limit + 2);
                 put32(r, limit + 1);
@@ -147,11 +149,16 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
-        if (option == "--log") logName = value;
-        else if (option == "--mode") mode = value;
-        else if (option == "--after") after = std::atoi(value.c_str());
-        else if (option == "--battery") brick.battery = std::atoi(value.c_str());
-        else if (option == "--status") brick.status = std::atoi(value.c_str());
+        if (option == "--log")
+            logName = value;
+        else if (option == "--mode")
+            mode = value;
+        else if (option == "--after")
+            after = std::atoi(value.c_str());
+        else if (option == "--battery")
+            brick.battery = std::atoi(value.c_str());
+        else if (option == "--status")
+            brick.status = std::atoi(value.c_str());
         else if (option == "--raw") {
             std::ifstream in(value);
             int port = 0, raw = 0;
