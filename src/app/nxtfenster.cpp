@@ -515,20 +515,22 @@ void NxtWindow::calibrate(bool white) {
                                 .arg((*values)[2]));
 }
 
-void NxtWindow::startProgramByName() {
-    auto& recent = session_.settings.recentNxtPrograms;
+// The text-input window with the recent names of its list; a confirmed name joins the list.
+std::optional<std::string> NxtWindow::askRecentName(std::vector<std::string>& recent) {
     const auto name = dialogs.askName(QStringLiteral("Programmname"), toQt(recent));
-    if (!name) return;
+    if (!name) return std::nullopt;
     rememberNxtName(recent, fromQt(*name));
-    link_.startProgram(fromQt(*name));
+    return fromQt(*name);
+}
+
+void NxtWindow::startProgramByName() {
+    if (const auto name = askRecentName(session_.settings.recentNxtPrograms))
+        link_.startProgram(*name);
 }
 
 void NxtWindow::playOtherSound() {
-    auto& recent = session_.settings.recentNxtSounds;
-    const auto name = dialogs.askName(QStringLiteral("Programmname"), toQt(recent));
-    if (!name) return;
-    rememberNxtName(recent, fromQt(*name));
-    link_.playSoundFile(fromQt(*name));
+    if (const auto name = askRecentName(session_.settings.recentNxtSounds))
+        link_.playSoundFile(*name);
 }
 
 void NxtWindow::uploadMotionPrograms() {

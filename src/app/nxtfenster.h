@@ -123,6 +123,7 @@ class NxtWindow : public QWidget {
     void storeGeometry();
     void clearPaintArea();
     void movementFromMenu(Movement movement);
+    std::optional<std::string> askRecentName(std::vector<std::string>& recent);
     std::vector<FieldColour> calibrationPalette(int least);
     QString mailboxReport(bool ok);
 
