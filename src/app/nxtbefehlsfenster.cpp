@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +61,25 @@ QLineEdit* sliderWithEdit(QGridLayout* grid, int row, int column, int low, int h
     grid->addWidget(edit, row, column + 1);
     return edit;
 }
+
+// Keeps a command window's place in the settings whenever it moves, resizes or closes.
+class GeometryKeeper : public QObject {
+  public:
+    GeometryKeeper(QWidget& window, Settings& settings, int number)
+        : QObject(&window), window_(window), settings_(settings), number_(number) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (watched == &window_ && window_.isVisible() &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Close))
+            storeWindowGeometry(window_, settings_, number_);
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    Settings& settings_;
+    int number_;
+};
 
 }  // namespace
 
@@ -159,6 +179,7 @@ QWidget* NxtCommandWindows::frame(const QString& name, int number) {
     layout->addLayout(statusRow);
     statusFields_.push_back(status);
     restoreWindowGeometry(*w, session_.settings, number);
+    w->installEventFilter(new GeometryKeeper(*w, session_.settings, number));
     openBeside(*w, owner_);
     closeWithKeys(*w);
     return w;
@@ -251,18 +272,23 @@ QWidget* NxtCommandWindows::setOutputStateWindow() {
         grid->addWidget(new QLabel(QStringLiteral("Drehwinkel (in Grad)"), box), 4, 0, 1, 2);
         QLineEdit* limit = sliderWithEdit(grid, 5, 0, 0, 10000, preset(2, 360), box);
         auto* exact = new QCheckBox(QStringLiteral("exakt"), box);
+        const auto mi = static_cast<std::size_t>(m);
+        exact->setChecked(session_.settings.motorModes[mi] == MotorMode::Exact);
         auto* regulated = new QCheckBox(QStringLiteral("reguliert durch..."), box);
         grid->addWidget(exact, 6, 0, 1, 2);
         grid->addWidget(regulated, 7, 0, 1, 2);
         auto* regulation = new QComboBox(box);
         regulation->addItems(
             {QStringLiteral("aktuelle Geschwindigkeit"), QStringLiteral("Synchronisation")});
+        regulation->setCurrentIndex(
+            session_.settings.motorRegulations[mi] == MotorRegulation::Synchronisation ? 1 : 0);
         grid->addWidget(regulation, 8, 0, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Motorlauf"), box), 9, 0, 1, 2);
         auto* run = new QComboBox(box);
         run->addItems({QStringLiteral("ansteigend"), QStringLiteral("gleichbleibend"),
                        QStringLiteral("abfallend")});
-        run->setCurrentIndex(1);
+        run->setCurrentIndex(
+            static_cast<int>(session_.settings.motorRuns[mi].value_or(MotorRun::Constant)));
         grid->addWidget(run, 10, 0, 1, 2);
         auto* send = new QPushButton(QStringLiteral("Motor an!"), box);
         send->setObjectName(QStringLiteral("motor%1").arg(m));
@@ -292,6 +318,22 @@ QWidget* NxtCommandWindows::setOutputStateWindow() {
         row->addWidget(box);
     }
     return w;
+}
+
+// The output-state window's values and choices of a motor, kept in the settings.
+void NxtCommandWindows::rememberOutputChoices(int motor, int power, int ratio, int limit,
+                                              bool ratioOk, bool limitOk, bool exact,
+                                              int regulation, int run) {
+    Settings& s = session_.settings;
+    const auto at = [motor](int i) { return static_cast<std::size_t>(3 * motor + i); };
+    s.outputStateSliders[at(0)] = power;
+    if (ratioOk) s.outputStateSliders[at(1)] = ratio;
+    if (limitOk) s.outputStateSliders[at(2)] = limit;
+    const auto m = static_cast<std::size_t>(motor);
+    s.motorModes[m] = exact ? MotorMode::Exact : MotorMode::Regulated;
+    s.motorRegulations[m] =
+        regulation == 0 ? MotorRegulation::Speed : MotorRegulation::Synchronisation;
+    s.motorRuns[m] = static_cast<MotorRun>(run);
 }
 
 QWidget* NxtCommandWindows::getOutputStateWindow() {

@@ -44,6 +44,8 @@ class NxtCommandWindows {
     QWidget* messageWriteWindow();
     QWidget* messageReadWindow();
     void playSequence(bool melody);
+    void rememberOutputChoices(int motor, int power, int ratio, int limit, bool ratioOk,
+                               bool limitOk, bool exact, int regulation, int run);
 
     NxtLink& link_;
     Session& session_;
