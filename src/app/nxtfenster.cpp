@@ -253,10 +253,14 @@ void NxtWindow::buildMenus() {
     connect(noStopAction_, &QAction::triggered, this, [this](bool on) { model_.setNoStop(on); });
     connect(robot->addAction(QStringLiteral("umkehren")), &QAction::triggered, this,
             [this] { movementFromMenu(Movement::TurnAround); });
-    connect(robot->addAction(QStringLiteral("sensorlichtan")), &QAction::triggered, this,
-            [this] { model_.lightsOn(); });
-    connect(robot->addAction(QStringLiteral("sensorlichtaus")), &QAction::triggered, this,
-            [this] { model_.lightsOff(); });
+    connect(robot->addAction(QStringLiteral("sensorlichtan")), &QAction::triggered, this, [this] {
+        syncModel();
+        model_.lightsOn();
+    });
+    connect(robot->addAction(QStringLiteral("sensorlichtaus")), &QAction::triggered, this, [this] {
+        syncModel();
+        model_.lightsOff();
+    });
     QAction* halt = robot->addAction(QStringLiteral("halte"));
     halt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(halt, &QAction::triggered, this, [this] { movementFromMenu(Movement::Halt); });
@@ -487,8 +491,17 @@ void NxtWindow::setNoStopCheck(bool on) {
     noStopAction_->setChecked(on);
 }
 
-void NxtWindow::movementFromMenu(Movement movement) {
+// The model's settings as the current model description and the settings have them: the menu
+// entries act outside a run too.
+void NxtWindow::syncModel() {
     model_.amounts = amountsOf(session_.settings.nxtMoves);
+    model_.variant = session_.params.nxtVariant;
+    model_.features = session_.params.features;
+    model_.programFolder = session_.programFolder();
+}
+
+void NxtWindow::movementFromMenu(Movement movement) {
+    syncModel();
     model_.move(movement);
 }
 
@@ -500,8 +513,7 @@ void NxtWindow::showSensors() {
 }
 
 void NxtWindow::calibrate(bool white) {
-    model_.variant = session_.params.nxtVariant;
-    model_.programFolder = session_.programFolder();
+    syncModel();
     const auto values = white ? model_.calibrateWhite() : model_.calibrateBlack();
     const QString title =
         white ? QStringLiteral("Kalibrierung wei\u00DF") : QStringLiteral("Kalibrierung schwarz");

@@ -122,6 +122,7 @@ class NxtWindow : public QWidget {
     void closeButton();
     void storeGeometry();
     void clearPaintArea();
+    void syncModel();
     void movementFromMenu(Movement movement);
     std::optional<std::string> askRecentName(std::vector<std::string>& recent);
     std::vector<FieldColour> calibrationPalette(int least);
