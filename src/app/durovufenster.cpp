@@ -74,7 +74,7 @@ QPushButton* button(QWidget* parent) {
 }  // namespace
 
 Durovu9Window::Durovu9Window(Session& session, ProtocolWindow& protocol, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), protocol_(protocol) {
+    : ModelWindow(session, protocol, kDurovuWindowNumber, parent) {
     addressLabel_ = new QLabel(this);
     commandLabel_ = new QLabel(this);
     inputLabel_ = new QLabel(this);
@@ -267,23 +267,8 @@ void Durovu9Window::speedChanged(int ms) {
     session_.settings.durovuSpeed = ms;
 }
 
-void Durovu9Window::requestRun() {
-    runRequested_ = true;
-    show();
-    raise();
-    activateWindow();
-    // Activation starts the run; where the window system sends no activation (a window that
-    // is already active, the offscreen platform), this queued call does.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runRequested_) run();
-        },
-        Qt::QueuedConnection);
-}
-
 void Durovu9Window::run() {
-    runRequested_ = false;
+    takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running) return;
     setWindowTitle(QStringLiteral(" Durovu 9 [%1]").arg(s.params.matrixSize));
@@ -304,55 +289,6 @@ void Durovu9Window::run() {
     emit runFinished();
 }
 
-void Durovu9Window::stop() {
-    session_.control.stopRequested = true;
-}
-
-StepAnswer Durovu9Window::askSingleStep() {
-    const StepAnswer answer = singleStepPrompt_
-                                  ? singleStepPrompt_()
-                                  : lumor::askSingleStep(this, session_.settings, session_.lists);
-    if (answer == StepAnswer::Cancel) {
-        session_.settings.singleStep = false;
-        emit singleStepChanged(false);
-    }
-    return answer;
-}
-
-void Durovu9Window::setSingleStepPrompt(std::function<StepAnswer()> prompt) {
-    singleStepPrompt_ = std::move(prompt);
-}
-
-void Durovu9Window::toggleProtocol() {
-    const bool on = !session_.settings.protocol;
-    session_.settings.protocol = on;
-    session_.control.showProtocol = on;
-    protocol_.setVisible(on);
-    emit protocolToggled(on);
-}
-
-void Durovu9Window::closeButton() {
-    session_.control.stopRequested = true;
-    if (!session_.control.running) close();
-}
-
-bool Durovu9Window::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && runRequested_)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (runRequested_) run();
-            },
-            Qt::QueuedConnection);
-    return QWidget::event(event);
-}
-
-void Durovu9Window::closeEvent(QCloseEvent* event) {
-    session_.control.stopRequested = true;
-    storeGeometry();
-    event->accept();
-}
-
 bool Durovu9Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == address_) emit addressClicked(address_->text());
@@ -367,14 +303,8 @@ void Durovu9Window::showEvent(QShowEvent* event) {
 }
 
 void Durovu9Window::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ModelWindow::resizeEvent(event);
     layOut();
-    storeGeometry();
-}
-
-void Durovu9Window::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    storeGeometry();
 }
 
 // "Stopp" is the default button and "Schließen" the cancel button.
@@ -390,10 +320,6 @@ void Durovu9Window::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
-}
-
-void Durovu9Window::storeGeometry() {
-    if (isVisible()) storeWindowGeometry(*this, session_.settings, kDurovuWindowNumber);
 }
 
 }  // namespace lumor

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/modellfenster.h"
 #include "machine/lauf.h"
 
 class QLabel;
@@ -19,18 +20,14 @@ class Session;
 class ProtocolWindow;
 struct RunState;
 
-class Durovu9Window : public QWidget {
+class Durovu9Window : public ModelWindow {
     Q_OBJECT
   public:
     Durovu9Window(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
 
-    // The main window's "Start": the window is shown and runs the program when activated.
-    void requestRun();
-    bool runRequested() const { return runRequested_; }
     // Runs the entered program now (the "Start" button); nothing while a run goes on or when no
     // program is entered.
-    void run();
-    void stop();  // "Stopp"
+    void run() override;
     int speed() const;
     void setSpeed(int ms);
 
@@ -45,6 +42,17 @@ class Durovu9Window : public QWidget {
     QString fullOutputText() const { return fullOutput_; }
     void applyCaptions();
 
+    // The run's host reaches the window through these.
+    void cycleFetched(const RunState& state) override { showCycle(state); }
+    bool wantsCommandLine() override { return static_cast<bool>(showRunningLine); }
+    void outputChanged(const RunState& state) override { showOutput(state); }
+    void matrixViewsDue(bool endOfRun) override {
+        if (repaintViews) repaintViews(endOfRun);
+    }
+    void runMessage(const std::string& message) override {
+        if (showMessage) showMessage(message);
+    }
+
     // Repaints the matrix views during animated runs (false) and at the end of a run (true).
     std::function<void(bool endOfRun)> repaintViews;
     // Shows a message of the run (a data file that failed) in the main window's message panel.
@@ -53,25 +61,14 @@ class Durovu9Window : public QWidget {
     // every cycle in single steps and in slow runs, a few times a second in fast ones.
     std::function<void(int commandLine)> showRunningLine;
 
-    // The single-step question of a run: the prompt, or what replaces it (tests answer through
-    // a function of their own). "Abbruch" switches the setting off at once.
-    StepAnswer askSingleStep();
-    void setSingleStepPrompt(std::function<StepAnswer()> prompt);
-
   signals:
-    void runFinished();
-    void singleStepChanged(bool on);  // the main menu's check mark follows
-    void protocolToggled(bool on);
     void addressClicked(const QString& text);  // the main window selects the matrix table row
     void outputClicked(const QString& text);   // the main window selects the variable table row
 
   protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -79,17 +76,10 @@ class Durovu9Window : public QWidget {
     void fitFont(QLineEdit& field);
     void showFieldText(QLineEdit& field, const QString& text);
     void reportRunningLine(int commandLine);
-    void closeButton();  // "Schließen"
-    void toggleProtocol();
     void speedChanged(int ms);
-    void storeGeometry();
 
-    Session& session_;
-    ProtocolWindow& protocol_;
-    bool runRequested_ = false;
     QString fullOutput_;
     QElapsedTimer runningLineShown_;
-    std::function<StepAnswer()> singleStepPrompt_;
     QLabel* addressLabel_ = nullptr;
     QLabel* commandLabel_ = nullptr;
     QLabel* inputLabel_ = nullptr;

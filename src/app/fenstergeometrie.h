@@ -12,6 +12,7 @@ enum WindowNumber : int {
     kMainWindowNumber = 1,
     kHelpWindowNumber = 2,
     kDurovuWindowNumber = 5,
+    kRobotWindowNumber = 15,
     kProtocolWindowNumber = 6,
     kSingleStepWindowNumber = 7,
     kSavePromptWindowNumber = 14,

@@ -3,12 +3,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "app/durovufenster.h"
 #include "app/protokollfenster.h"
 
 namespace lumor {
 
-QtMachineHost::QtMachineHost(Durovu9Window& window, ProtocolWindow& protocol)
+QtMachineHost::QtMachineHost(RunWindow& window, ProtocolWindow& protocol)
     : window_(window), protocol_(protocol) {
     clock_.start();
 }
@@ -43,25 +42,27 @@ void QtMachineHost::protocolLine(const std::string& line) {
 }
 
 void QtMachineHost::cycleFetched(const RunState& state) {
-    window_.showCycle(state);
+    window_.cycleFetched(state);
 }
 
-// The window shows the running program line when someone listens for it.
 bool QtMachineHost::wantsCommandLine() {
-    return static_cast<bool>(window_.showRunningLine);
+    return window_.wantsCommandLine();
 }
 
 void QtMachineHost::outputChanged(const RunState& state) {
-    window_.showOutput(state);
+    window_.outputChanged(state);
 }
 
-// No matrix windows are attached to this host: nothing to repaint.
 void QtMachineHost::repaintMatrixViews(bool endOfRun) {
-    if (window_.repaintViews) window_.repaintViews(endOfRun);
+    window_.matrixViewsDue(endOfRun);
 }
 
 void QtMachineHost::showMessage(const std::string& message) {
-    if (window_.showMessage) window_.showMessage(message);
+    window_.runMessage(message);
+}
+
+void QtMachineHost::askContinue(const std::string& text) {
+    window_.askContinue(text);
 }
 
 }  // namespace lumor

@@ -29,6 +29,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/qtuebersetzung.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/rueckfragen.h"
 #include "app/tabellenbereich.h"
@@ -44,6 +45,7 @@ constexpr int kDefaultHeight = 680;
 constexpr int kReopenCaption = 300;
 constexpr int kTablesCaption = 301;
 constexpr int kProgramTableCaption = 302;
+constexpr int kRobotCaption = 434;  // "Roboter"
 constexpr int kSubroutinesCaption = 303;
 constexpr int kDeleteAllTitle = 304;
 constexpr int kDeleteAllText = 305;
@@ -142,16 +144,20 @@ void MainWindow::buildLayout() {
 void MainWindow::buildWindows() {
     protocol_ = new ProtocolWindow(session_, this);
     durovu_ = new Durovu9Window(session_, *protocol_, this);
+    robot_ = new RobotWindow(session_, *protocol_, this);
     help_ = new HelpWindow(session_, this);
     about_ = new AboutDialog(session_, this);
     options_ = new OptionsDialog(session_, editor_->font(), this);
     // Tool windows open beside the main window; the Durovu 9 window answers Escape itself.
-    for (QWidget* w : std::initializer_list<QWidget*>{protocol_, durovu_, help_})
+    for (QWidget* w : std::initializer_list<QWidget*>{protocol_, durovu_, robot_, help_})
         openBeside(*w, *this);
     closeWithKeys(*protocol_);
     closeWithKeys(*help_, true);
 
     connect(durovu_, &Durovu9Window::runFinished, this, &MainWindow::syncChecks);
+    connect(robot_, &RobotWindow::runFinished, this, &MainWindow::syncChecks);
+    connect(robot_, &RobotWindow::singleStepChanged, this, [this] { syncChecks(); });
+    connect(robot_, &RobotWindow::protocolToggled, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::singleStepChanged, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::protocolToggled, this, [this] { syncChecks(); });
     connect(durovu_, &Durovu9Window::addressClicked, this,
@@ -267,6 +273,8 @@ void MainWindow::buildMenus() {
     captioned(addAction(*simulationMenu_, "programmeintragen", &MainWindow::enterProgram), 42);
     captioned(addAction(*simulationMenu_, "start", &MainWindow::start), 43)
         ->setShortcut(Qt::Key_F9);
+    simulationMenu_->addSeparator();
+    captioned(addAction(*simulationMenu_, "roboter", &MainWindow::showRobot), kRobotCaption);
 
     // The way through the errors has keys, not menu entries: F8 forward, Shift+F8 back, in
     // every window of the application (the subroutine editor shows some of the errors).
@@ -303,6 +311,7 @@ void MainWindow::applyCaptions() {
     tables_->refresh();
     protocol_->applyCaptions();
     durovu_->applyCaptions();
+    robot_->applyCaptions();
     options_->applyCaptions();
     about_->applyCaptions();
     if (matrixViews_) matrixViews_->applyCaptions();
@@ -478,10 +487,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         rom_->pairWindow().askToSaveIfModified();
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
-    for (QWidget* w : std::initializer_list<QWidget*>{durovu_, protocol_, help_, about_, options_,
-                                                      programTable_.get(), subroutineEditor_.get(),
-                                                      subroutineList_.get(), rom_.get(),
-                                                      rom_ ? &rom_->pairWindow() : nullptr})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             durovu_, robot_, nxt_.get(), protocol_, help_, about_, options_, programTable_.get(),
+             subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
+             rom_ ? &rom_->pairWindow() : nullptr})
         if (w) w->close();
     if (matrixViews_) matrixViews_->setShown(false);
     event->accept();

@@ -31,6 +31,7 @@ namespace lumor {
 
 class AboutDialog;
 class Durovu9Window;
+class RobotWindow;
 class FileNamePanel;
 class HelpWindow;
 class NxtWindow;
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow {
     void checkSyntax();   // "Syntaxprüfung"
     void enterProgram();  // "Programm eintragen"
     void start();         // "Start"
+    void showRobot();     // "Roboter"
     // Menu "Hilfe".
     void showCommandHelp();  // "Befehle"
     void showAbout();        // "Über..."
@@ -135,6 +137,7 @@ class MainWindow : public QMainWindow {
     QLabel& messagePanel() const { return *messages_; }
     QProgressBar& progressBar() const { return *progress_; }
     Durovu9Window& durovuWindow() const { return *durovu_; }
+    RobotWindow& robotWindow() const { return *robot_; }
     ProtocolWindow& protocolWindow() const { return *protocol_; }
     HelpWindow& helpWindow() const { return *help_; }
     RomWindow& romWindow() const { return *rom_; }
@@ -214,6 +217,7 @@ class MainWindow : public QMainWindow {
 
     ProtocolWindow* protocol_ = nullptr;
     Durovu9Window* durovu_ = nullptr;
+    RobotWindow* robot_ = nullptr;
     HelpWindow* help_ = nullptr;
     AboutDialog* about_ = nullptr;
     OptionsDialog* options_ = nullptr;

@@ -15,6 +15,7 @@
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/romfenster.h"
 #include "app/stoerungsdialog.h"
 #include "app/unterprogrammeditor.h"
@@ -41,6 +42,8 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
+    robot_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
                 progress_->setRange(1, std::max(maximum, 1));
@@ -95,9 +98,15 @@ NxtWindow& MainWindow::nxtWindow() {
     if (!nxt_) {
         nxt_ = std::make_unique<NxtWindow>(session_, *protocol_);
         openBeside(*nxt_, *this);
-        connect(nxt_.get(), &NxtWindow::protocolToggled, this, [this](bool on) {
-            protocolAction_->setChecked(on);
-        });
+        connect(nxt_.get(), &NxtWindow::runFinished, this, &MainWindow::syncChecks);
+        connect(nxt_.get(), &NxtWindow::singleStepChanged, this, [this] { syncChecks(); });
+        connect(nxt_.get(), &NxtWindow::protocolToggled, this, [this] { syncChecks(); });
+        nxt_->repaintViews = [this](bool) {
+            if (matrixViews_) matrixViews_->refreshAll();
+        };
+        nxt_->showMessage = [this](const std::string& message) {
+            showMessage(toQt(message), true);
+        };
     }
     return *nxt_;
 }

@@ -10,9 +10,11 @@
 #include "app/durovufenster.h"
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
@@ -193,6 +195,8 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
     if (subroutineEditor_) subroutineEditor_->close();
     if (modelWindows) {
         durovu_->close();
+        robot_->close();
+        if (nxt_) nxt_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

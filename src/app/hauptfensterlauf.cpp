@@ -8,6 +8,7 @@
 #include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
+#include "app/robotfenster.h"
 #include "app/tabellenbereich.h"
 #include "sitzung/sitzung.h"
 #include "translate/zeilennummern.h"
@@ -158,8 +159,11 @@ bool MainWindow::switchModelIfNeeded() {
 // window starts the run when it becomes active.
 void MainWindow::start() {
     if (session_.control.running) {
-        durovu_->show();
-        durovu_->raise();
+        QWidget* running = durovu_;
+        if (modelKindOf(session_.params.name) == ModelKind::Robot) running = robot_;
+        if (modelKindOf(session_.params.name) == ModelKind::Nxt && nxt_) running = nxt_.get();
+        running->show();
+        running->raise();
         return;
     }
     if (textPending_) translateNow();
@@ -175,17 +179,26 @@ void MainWindow::start() {
         errors > 0 && !dialogs.confirmRunWithErrors(errors))
         return;
     if (!session_.matrices.programEntered) enterProgram();
-    if (modelKindOf(session_.params.name) == ModelKind::Durovu9) {
-        durovu_->requestRun();
-        return;
-    }
-    if (modelKindOf(session_.params.name) == ModelKind::Nxt) {
-        nxtWindow().requestRun();
-        return;
+    switch (modelKindOf(session_.params.name)) {
+        case ModelKind::Durovu9:
+            durovu_->requestRun();
+            return;
+        case ModelKind::Robot:
+            robot_->requestRun();
+            return;
+        case ModelKind::Nxt:
+            nxtWindow().requestRun();
+            return;
+        default:
+            break;
     }
     dialogs.showError(QStringLiteral("+++ Das Modell '") + toQt(session_.params.name) +
                       QStringLiteral("' hat in dieser Fassung noch kein Fenster; "
                                      "Programme laufen hier im Modell 'Durovu 9'."));
+}
+
+void MainWindow::showRobot() {
+    robot_->prepareAndShow();
 }
 
 // A double click in the protocol: the program line that made this machine line.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/hauptfenster.h"
-#include "app/nxtunbeaufsichtigt.h"
 #include "app/qttext.h"
 #include "sitzung/kommandozeile.h"
 #include "sitzung/sitzung.h"
@@ -99,12 +98,10 @@ int main(int argc, char** argv) {
                 return 0;
             case CommandLine::Mode::Check:
                 return lumor::checkProgram(line, programFolder, std::cout, std::cerr);
-            case CommandLine::Mode::Unattended:
-            {
+            case CommandLine::Mode::Unattended: {
                 // The serial link of the NXT robot needs Qt's core application, no display.
                 QCoreApplication app(argc, argv);
-                return lumor::runUnattended(line, programFolder, std::cerr,
-                                            lumor::unattendedModelRun);
+                return lumor::runUnattended(line, programFolder, std::cerr);
             }
             case CommandLine::Mode::Invalid:
                 lumor::printUsageError(line, std::cerr);

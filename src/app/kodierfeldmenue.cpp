@@ -44,6 +44,15 @@ CodingFieldMenu::CodingFieldMenu(std::string programFolder, const LanguageLists&
     load_ = addAction(QStringLiteral("Laden..."), this, &CodingFieldMenu::load);
     edit_ = addAction(QStringLiteral("Bearbeiten"), this, &CodingFieldMenu::edit);
     saveAs_ = addAction(QStringLiteral("Sichern als..."), this, &CodingFieldMenu::saveAs);
+    applyCaptions();
+}
+
+void CodingFieldMenu::applyCaptions() {
+    setTitle(toQt(lists_.caption(360)));
+    new_->setText(toQt(lists_.caption(361)));
+    load_->setText(toQt(lists_.caption(362)));
+    edit_->setText(toQt(lists_.caption(363)));
+    saveAs_->setText(toQt(lists_.caption(364)));
 }
 
 QString CodingFieldMenu::folder() const {

@@ -49,6 +49,8 @@ class CodingFieldMenu : public QMenu {
                     QWidget* parent = nullptr);
 
     void setDialogs(CodingFieldDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The captions of the current language (360 to 364).
+    void applyCaptions();
 
     QAction* newAction() const { return new_; }
     QAction* loadAction() const { return load_; }

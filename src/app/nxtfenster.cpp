@@ -1,7 +1,6 @@
 #include "app/nxtfenster.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
@@ -20,12 +19,12 @@
 #include <QTimer>
 
 #include "app/fenstergeometrie.h"
+#include "app/fensterwirt.h"
 #include "app/nxtbefehlsfenster.h"
 #include "app/nxteinstellungen.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/rueckfragen.h"
-#include "core/codezuteilung.h"
 #include "core/textdatei.h"
 #include "nxt/zendrabox.h"
 #include "sitzung/sitzung.h"
@@ -64,48 +63,12 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
     return field;
 }
 
-MovementAmounts amountsOf(const NxtMoves& m) {
-    return {m.forward,     m.littleForward, m.backward,   m.littleBackward, m.right,
-            m.littleRight, m.left,          m.littleLeft, m.turnAround};
-}
-
-// The host of a run in the NXT window: events while the run pauses, the protocol window.
-class NxtHost : public MachineHost {
-  public:
-    NxtHost(NxtWindow& window, ProtocolWindow& protocol, Session& session)
-        : window_(window), protocol_(protocol), session_(session) {
-        clock_.start();
-    }
-    void pumpEvents() override { QCoreApplication::processEvents(); }
-    std::int64_t nowMs() override { return clock_.elapsed(); }
-    void sleepMs(int ms) override {
-        if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
-    }
-    StepAnswer askSingleStep() override {
-        return lumor::askSingleStep(&window_, session_.settings, session_.lists);
-    }
-    void startProtocol(bool show) override {
-        protocol_.clear();
-        protocol_.setVisible(show);
-    }
-    bool protocolVisible() override { return protocol_.isVisible(); }
-    void protocolLine(const std::string& line) override { protocol_.appendLine(line); }
-
-  private:
-    NxtWindow& window_;
-    ProtocolWindow& protocol_;
-    Session& session_;
-    QElapsedTimer clock_;
-};
-
 }  // namespace
 
 NxtWindow::NxtWindow(Session& session, ProtocolWindow& protocol, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      session_(session),
-      protocol_(protocol),
+    : ModelWindow(session, protocol, kNxtWindowNumber, parent),
       model_(link_),
-      commands_(model_) {
+      commands_(model_, session.codes) {
     setObjectName(QStringLiteral("nxtfenster"));
     installDefaultDialogs();
     link_.setPortName(session_.settings.serialPort);
@@ -115,14 +78,9 @@ NxtWindow::NxtWindow(Session& session, ProtocolWindow& protocol, QWidget* parent
     model_.protocolVisible = [this] { return protocol_.isVisible(); };
     model_.protocolLine = [this](const std::string& line) { protocol_.appendLine(line); };
     model_.noStopChanged = [this](bool on) { setNoStopCheck(on); };
-    commands_.continuePrompt = [this] {
-        askToContinue(this, toQt(session_.lists.message(13)), session_.settings, session_.lists);
-    };
-    commands_.notConnected = [this](const std::string& message) {
-        if (toldNotConnected_) return;
-        toldNotConnected_ = true;
-        reply_->setText(toQt(message));
-        protocol_.appendLine(message);
+    commands_.notConnected = [this](const std::string& message) { reply_->setText(toQt(message)); };
+    commands_.batteryRead = [this](int millivolts) {
+        battery_->setText(QStringLiteral("%1 mV").arg(millivolts));
     };
 
     menuBar_ = new QMenuBar(this);
@@ -346,7 +304,7 @@ void NxtWindow::applyCaptions() {
 }
 
 void NxtWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ModelWindow::resizeEvent(event);
     const int w = width() - 2 * kMargin;
     int y = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), y);
@@ -377,16 +335,6 @@ void NxtWindow::resizeEvent(QResizeEvent* event) {
     delayLabel_->setGeometry(kMargin, rowY, labelWidth, kFieldHeight);
     delay_->setGeometry(kMargin + labelWidth, rowY, w - labelWidth, kFieldHeight);
     paintArea_->setGeometry(kMargin, y, w, std::max(50, rowY - kMargin - y));
-    storeGeometry();
-}
-
-void NxtWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    storeGeometry();
-}
-
-void NxtWindow::storeGeometry() {
-    if (isVisible()) storeWindowGeometry(*this, session_.settings, kNxtWindowNumber);
 }
 
 void NxtWindow::showEvent(QShowEvent* event) {
@@ -412,7 +360,6 @@ void NxtWindow::connectPort() {
     connectedOnce_ = true;
     link_.setPortName(session_.settings.serialPort);
     link_.connectPort();
-    toldNotConnected_ = false;
     refreshLinkFields();
 }
 
@@ -494,7 +441,7 @@ void NxtWindow::setNoStopCheck(bool on) {
 // The model's settings as the current model description and the settings have them: the menu
 // entries act outside a run too.
 void NxtWindow::syncModel() {
-    model_.amounts = amountsOf(session_.settings.nxtMoves);
+    model_.amounts = movementAmounts(session_.settings.nxtMoves);
     model_.variant = session_.params.nxtVariant;
     model_.features = session_.params.features;
     model_.programFolder = session_.programFolder();
@@ -555,10 +502,10 @@ void NxtWindow::uploadMotionPrograms() {
 
 void NxtWindow::showMotorSettings() {
     askMotorSettings(this, session_, [this](Movement movement) {
-        model_.amounts = amountsOf(session_.settings.nxtMoves);
+        model_.amounts = movementAmounts(session_.settings.nxtMoves);
         model_.move(movement);
     });
-    model_.amounts = amountsOf(session_.settings.nxtMoves);
+    model_.amounts = movementAmounts(session_.settings.nxtMoves);
 }
 
 std::unique_ptr<QPrinter> NxtWindow::paperPrinter() {
@@ -668,29 +615,14 @@ void NxtWindow::printCalibration(bool squares) {
     }
 }
 
-void NxtWindow::requestRun() {
-    runRequested_ = true;
-    showWindow();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runRequested_) run();
-        },
-        Qt::QueuedConnection);
-}
-
 void NxtWindow::run() {
-    runRequested_ = false;
+    takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running) return;
+    if (!connectedOnce_) connectPort();
     setWindowTitle(
         QStringLiteral(" LEGO NXT-Robot [%1](%2)").arg(s.params.matrixSize).arg(s.params.features));
-    model_.amounts = amountsOf(s.settings.nxtMoves);
-    toldNotConnected_ = false;
-    // Nine fresh codes of the chain-code class for the run.
-    s.codes.reset(CodeClass::ChainCodes);
-    for (int i = 0; i < 9; ++i)
-        s.codes.allocate(CodeClass::ChainCodes, s.params.matrixSize, s.params.bitDensity);
+    model_.amounts = movementAmounts(s.settings.nxtMoves);
     clearPaintArea();
 
     RunControl& control = s.control;
@@ -699,50 +631,23 @@ void NxtWindow::run() {
     control.animation = s.settings.animation;
     control.showProtocol = s.settings.protocol;
     control.pauses = true;
-    NxtHost host(*this, protocol_, s);
-    MachineContext context = s.machineContext();
-    context.execute = commands_.executor();
-    commands_.startRun(context, s.state);
-    battery_->setText(QStringLiteral("%1 mV").arg(link_.lastBatteryMv()));
-    runProgram(context, s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions());
-    commands_.endRun(context, s.state);
+    QtMachineHost host(*this, protocol_);
+    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
+               s.translator().switches(), s.displayOptions(), commands_);
     s.settings.singleStep = control.singleStep;
     emit runFinished();
 }
 
-void NxtWindow::stop() {
-    session_.control.stopRequested = true;
+void NxtWindow::matrixViewsDue(bool endOfRun) {
+    if (repaintViews) repaintViews(endOfRun);
 }
 
-void NxtWindow::toggleProtocol() {
-    const bool on = !session_.settings.protocol;
-    session_.settings.protocol = on;
-    session_.control.showProtocol = on;
-    protocol_.setVisible(on);
-    emit protocolToggled(on);
+void NxtWindow::runMessage(const std::string& message) {
+    if (showMessage) showMessage(message);
 }
 
-void NxtWindow::closeButton() {
-    session_.control.stopRequested = true;
-    if (!session_.control.running) close();
-}
-
-bool NxtWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && runRequested_)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (runRequested_) run();
-            },
-            Qt::QueuedConnection);
-    return QWidget::event(event);
-}
-
-void NxtWindow::closeEvent(QCloseEvent* event) {
-    session_.control.stopRequested = true;
-    storeGeometry();
-    event->accept();
+void NxtWindow::askContinue(const std::string& text) {
+    askToContinue(this, toQt(text), session_.settings, session_.lists);
 }
 
 }  // namespace lumor

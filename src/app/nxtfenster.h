@@ -1,18 +1,17 @@
 // The NXT window (" LEGO Mindstorms NXT"): the robot's link fields (port, probe time, lamp,
 // reply, battery), the paint area with the random paper, the delay slider, the run buttons and
 // the menus "Programm", "Roboter", "NXT Direct Commands", "Zendrabox" and "Extras". It owns the
-// link, the robot model and the random field; runs go through the one run loop with the NXT
-// executor plugged in.
+// link, the robot model, its executor (nxt/nxtbefehle.h) and the random field; its runs go
+// through the one run loop with that executor, hosted like every model window's.
 #pragma once
 
 #include <QImage>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "machine/lauf.h"
+#include "app/modellfenster.h"
 #include "nxt/nbchochladen.h"
 #include "nxt/nxt.h"
 #include "nxt/nxtbefehle.h"
@@ -50,7 +49,7 @@ struct NxtDialogs {
     std::function<bool()> paperSettings;
 };
 
-class NxtWindow : public QWidget {
+class NxtWindow : public ModelWindow {
     Q_OBJECT
   public:
     NxtWindow(Session& session, ProtocolWindow& protocol, QWidget* parent = nullptr);
@@ -65,9 +64,9 @@ class NxtWindow : public QWidget {
 
     // Shows the window; the first time it also opens the port and probes for the brick.
     void showWindow();
-    void requestRun();
-    void run();
-    void stop();
+    // "Start": nothing while a run goes on or when no program is entered. A run before the
+    // port was ever opened opens it first.
+    void run() override;
     // (Re)opens the port of the settings' port name and probes; the lamp follows.
     void connectPort();
     void choosePort(const QString& name);
@@ -101,16 +100,19 @@ class NxtWindow : public QWidget {
     // 600 dpi on A4.
     static std::unique_ptr<QPrinter> paperPrinter();
 
-  signals:
-    void protocolToggled(bool on);
-    void runFinished();
+    // Repaints the matrix views during animated runs and at the end of runs; shows a message
+    // of the run in the main window's panel.
+    std::function<void(bool endOfRun)> repaintViews;
+    std::function<void(const std::string&)> showMessage;
+
+    // RunWindow
+    void matrixViewsDue(bool endOfRun) override;
+    void runMessage(const std::string& message) override;
+    void askContinue(const std::string& text) override;
 
   protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void buildMenus();
@@ -118,9 +120,6 @@ class NxtWindow : public QWidget {
     void refreshLinkFields();
     void refreshPortChecks();
     void setNoStopCheck(bool on);
-    void toggleProtocol();
-    void closeButton();
-    void storeGeometry();
     void clearPaintArea();
     void syncModel();
     void movementFromMenu(Movement movement);
@@ -128,16 +127,12 @@ class NxtWindow : public QWidget {
     std::vector<FieldColour> calibrationPalette(int least);
     QString mailboxReport(bool ok);
 
-    Session& session_;
-    ProtocolWindow& protocol_;
     NxtLink link_;
     NxtModel model_;
     NxtCommands commands_;
     RandomField field_;
     NbcUpload upload_;
     bool connectedOnce_ = false;
-    bool runRequested_ = false;
-    bool toldNotConnected_ = false;
     std::unique_ptr<NxtCommandWindows> commandWindows_;
 
     QMenuBar* menuBar_ = nullptr;

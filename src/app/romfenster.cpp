@@ -26,8 +26,8 @@ namespace lumor {
 namespace {
 
 // "Laden" and "Füllen" have no caption numbers; they keep their German names.
-constexpr const char* kLoadCaption = "Laden";
-constexpr const char* kFillCaption = "F\xFCllen";
+constexpr int kLoadCaption = 371;  // "Laden"
+constexpr int kFillCaption = 370;  // "Füllen"
 constexpr const char* kCannotRead = "+++ Datei l\xE4sst sich nicht lesen: ";
 constexpr const char* kIncomplete =
     "+++ ROM-Datei unvollst\xE4ndig (weniger als N \xD7 N Zeilen): ";
@@ -99,10 +99,10 @@ void RomWindow::buildMenus() {
     QMenu* rom = menuBar()->addMenu(QString());
     captioned_.emplace_back(rom->menuAction(), 141);
     add(rom, "speichern", 142, [this] { save(); });
-    add(rom, "laden", 0, [this] { load(); })->setText(toQt(kLoadCaption));
+    add(rom, "laden", kLoadCaption, [this] { load(); });
     rom->addSeparator();
     add(rom, "loeschen", 143, [this] { clear(); });
-    add(rom, "fuellen", 0, [this] { fillAll(); })->setText(toQt(kFillCaption));
+    add(rom, "fuellen", kFillCaption, [this] { fillAll(); });
     rom->addSeparator();
     add(rom, "schliessen", 144, [this] { close(); });
     QMenu* learn = menuBar()->addMenu(QString());

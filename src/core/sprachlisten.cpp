@@ -85,6 +85,18 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
           "Matrizen, in die das Programm gelernt wurde. St\xF6rungen der Matrizen zeigen, wie eine "
           "assoziative Maschine nachl\xE4sst."},
     {352, "OK"}, {355, "Drucker einrichten..."},
+    {360, "Kodierfeld"}, {361, "Neu"}, {362, "Laden..."}, {363, "Bearbeiten"},
+    {364, "Sichern als..."}, {370, "F\xFCllen"}, {371, "Laden"},
+    // The Robot window.
+    {400, "Schritte"}, {401, " Robot"}, {402, "Simulation"}, {403, "Start"},
+    {404, "Schlie\xDF" "en"}, {405, "Feld"}, {406, "Neu"}, {407, "Laden..."},
+    {408, "aktuelles Feld laden..."}, {409, "aktuelles Feld \xE4ndern"}, {410, "Sichern als..."},
+    {411, "originales Feld anzeigen"}, {412, "aktuelles Feld anzeigen"},
+    {413, "Unterschiede anzeigen"}, {414, "Weg"}, {415, "Neu"}, {416, "Laden..."},
+    {417, "Sichern als..."}, {418, "Lernen"}, {419, "Abfragen"}, {420, "Lernweg anzeigen"},
+    {421, "Suchweg anzeigen"}, {422, "Analyse"}, {423, "Start"}, {424, "Stopp"}, {425, "Protokoll"},
+    {426, "Schlie\xDF" "en"}, {427, "Lernpfad"}, {428, "Suchpfad"}, {429, "beide"}, {430, "Fertig"},
+    {431, "F\xFCllen"}, {432, "L\xF6schen"}, {433, "Geschwindigkeit:"}, {434, "Roboter"},
     // The NXT windows.
     {550, " LEGO Mindstorms NXT"}, {551, "Programm"}, {552, "Start"}, {553, "Schlie\xDF" "en"},
     {554, "Roboter"}, {555, "NXT Direct Commands"}, {556, "Zendrabox"}, {557, "Extras"},

@@ -34,14 +34,30 @@ void stepPause(MachineHost& host, RunControl& control) {
     host.pumpEvents();
 }
 
+void ModelExecutor::execute(RunContext& run) {
+    executeCommand(run.machine, run.state);
+}
+
+std::string ModelExecutor::endLine(RunContext& run, std::int64_t elapsedMs) {
+    return endProtocolLine(run.state.cycles, run.lists, elapsedMs);
+}
+
+ModelExecutor& bareMachine() {
+    static ModelExecutor bare;
+    return bare;
+}
+
 RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& program,
                      MachineHost& host, RunControl& control, const LanguageLists& lists,
-                     const ProtocolSwitches& switches, const DisplayOptions& display) {
+                     const ProtocolSwitches& switches, const DisplayOptions& display,
+                     ModelExecutor& model) {
     if (!c.matrices->programEntered || control.running) return {};
     control.running = true;
     control.stopRequested = false;
     startRun(c, s, program);
     host.startProtocol(control.showProtocol);
+    RunContext run{c, s, host, control, lists};
+    model.runStarted(run);
     const std::int64_t started = host.nowMs();
 
     const auto stopSignalled = [&control] {
@@ -54,10 +70,7 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
         if (protocolCommand)
             host.protocolLine(commandProtocolLine(s.word, s.commandPercent, lists, s.commandLine));
         host.cycleFetched(s);
-        if (c.execute)
-            c.execute(c, s);
-        else
-            executeCommand(c, s);
+        model.execute(run);
         for (const std::string& message : s.messages) {
             host.showMessage(message);
             host.protocolLine(message);
@@ -71,13 +84,15 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
         }
         if (control.animation) host.repaintMatrixViews(false);
         if (control.pauses) stepPause(host, control);
+        model.stepDone(run);
         ++s.cycles;
         if (control.cycleLimit && !control.stopRequested)
             control.stopRequested = s.cycles >= *control.cycleLimit;
         s.address = s.next;
     }
 
-    host.protocolLine(endProtocolLine(s.cycles, lists, host.nowMs() - started));
+    host.protocolLine(model.endLine(run, host.nowMs() - started));
+    model.runEnded(run);
     host.repaintMatrixViews(true);
     control.running = false;
     return {s.cycles, true};

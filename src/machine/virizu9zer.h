@@ -99,9 +99,6 @@ struct MachineContext {
     // "laderom" of a host that keeps the ROM itself (the desktop application's ROM window): sets
     // the ROM's cells in the matrix. Unset, the ROM bit file is read.
     std::function<void(AssocMatrix&)> loadRom;
-    // The executor of a model with words of its own (it hands the others on to executeCommand);
-    // unset, the run carries out the shared command set alone.
-    std::function<void(const MachineContext&, RunState&)> execute;
 };
 
 // Clears the registers and empties both memories; the run starts at line 1's address.

@@ -84,31 +84,40 @@ std::string NxtCommands::notConnectedMessage(const std::string& portName) {
            "): Bewegungen und Sensoren bleiben in diesem Lauf ohne Wirkung";
 }
 
-void NxtCommands::startRun(const MachineContext& c, RunState&) {
+void NxtCommands::runStarted(RunContext& run) {
+    const MachineContext& c = run.machine;
+    const ModelParams& params = *c.params;
     model_.setNoStop(false);
-    model_.features = c.params->features;
-    model_.variant = c.params->nxtVariant;
+    model_.features = params.features;
+    model_.variant = params.nxtVariant;
     model_.programFolder = c.programFolder;
-    model_.link().getBatteryLevel();
+    // Nine fresh codes of the chain-code class for the run.
+    codes_.reset(CodeClass::ChainCodes);
+    for (int i = 0; i < 9; ++i)
+        codes_.allocate(CodeClass::ChainCodes, params.matrixSize, params.bitDensity);
+    const int millivolts = model_.link().getBatteryLevel();
+    if (batteryRead) batteryRead(millivolts);
     model_.loadCalibration();
-    // The run's protocol begins with its first cycle: the notice waits for it.
-    noticePending_ = !model_.link().connected();
-    if (!noticePending_) model_.configureSensors();
+    if (model_.link().connected()) {
+        model_.configureSensors();
+        return;
+    }
+    const std::string notice = notConnectedMessage(model_.link().portName());
+    run.host.protocolLine(notice);
+    if (notConnected) notConnected(notice);
 }
 
 // Motors started without a limit would drive on after the program: they are stopped.
-void NxtCommands::endRun(const MachineContext&, RunState&) {
+void NxtCommands::runEnded(RunContext&) {
     if (model_.noStop()) model_.move(Movement::Halt);
 }
 
-void NxtCommands::execute(const MachineContext& c, RunState& s) {
-    if (noticePending_) {
-        noticePending_ = false;
-        if (notConnected) notConnected(notConnectedMessage(model_.link().portName()));
-    }
+void NxtCommands::execute(RunContext& run) {
+    const MachineContext& c = run.machine;
+    RunState& s = run.state;
     const auto entry = nxtWordOf(s.word);
     if (!entry) {
-        executeCommand(c, s);
+        ModelExecutor::execute(run);
         return;
     }
     s.outputShown = false;
@@ -169,16 +178,12 @@ void NxtCommands::execute(const MachineContext& c, RunState& s) {
             model_.schnueffle(percentOf);
             break;
         case NxtWord::Wait:
-            if (continuePrompt) continuePrompt();
+            run.host.askContinue(run.lists.message(37));
             break;
         case NxtWord::SaveRom:
             saveMatrixAsRom(c.programFolder, m[kLongTermMatrix]);
             break;
     }
-}
-
-std::function<void(const MachineContext&, RunState&)> NxtCommands::executor() {
-    return [this](const MachineContext& c, RunState& s) { execute(c, s); };
 }
 
 }  // namespace lumor

@@ -1,44 +1,42 @@
-// The NXT model's own command words during a run, ahead of the command set every model shares,
-// and what a run of the NXT model does at its start and end.
-//
-// execute has the shape of the shared executeCommand(context, state): the run loop calls it in
-// its place (MachineContext::execute) and it hands every word that is not the NXT's own on to
-// executeCommand.
+// The NXT robot's part in a run: its executor in the one run loop (machine/lauf.h). Its own
+// command words move the robot and read its sensors through the model (nxt/nxt.h); every other
+// word goes to the command set all models share. The same executor serves the NXT window's runs
+// and unattended ones; whoever owns it is told what a window shows through the functions below.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "machine/virizu9zer.h"
+#include "core/codezuteilung.h"
+#include "machine/lauf.h"
 #include "nxt/nxt.h"
 
 namespace lumor {
 
-class NxtCommands {
+class NxtCommands : public ModelExecutor {
   public:
-    explicit NxtCommands(NxtModel& model) : model_(model) {}
+    NxtCommands(NxtModel& model, CodeAllocator& codes) : model_(model), codes_(codes) {}
 
-    // The continue prompt of "warte"; without one "warte" goes straight on.
-    std::function<void()> continuePrompt;
-    // Told once per run, at its first cycle, when the run started without a robot connected.
+    // Told at the start of a run that finds no robot connected (the notice is in the protocol
+    // already).
     std::function<void(const std::string&)> notConnected;
+    // Told at the start of every run with the battery voltage just read (0 without a robot).
+    std::function<void(int millivolts)> batteryRead;
 
-    // After the shared start of a run: the no-stop flag cleared, the battery shown, the
-    // calibration files read, the sensors configured.
-    void startRun(const MachineContext& context, RunState& state);
-    void execute(const MachineContext& context, RunState& state);
-    // After the last cycle: motors running without a limit (no-stop mode) stop.
-    void endRun(const MachineContext& context, RunState& state);
-
-    // The executor to put into MachineContext::execute.
-    std::function<void(const MachineContext&, RunState&)> executor();
+    // Registers cleared, memories emptied and the protocol cleared: the no-stop flag cleared,
+    // nine fresh chain codes, the battery read, the calibration files read, the sensors
+    // configured; without a robot the notice goes to the protocol.
+    void runStarted(RunContext& run) override;
+    void execute(RunContext& run) override;
+    // Motors running without a limit (no-stop mode) stop.
+    void runEnded(RunContext& run) override;
 
     // The message of a run without a robot.
     static std::string notConnectedMessage(const std::string& portName);
 
   private:
     NxtModel& model_;
-    bool noticePending_ = false;
+    CodeAllocator& codes_;
 };
 
 }  // namespace lumor

@@ -5,11 +5,14 @@
 #include <csignal>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "core/zahlen.h"
+#include "nxt/nxtbefehle.h"
 #include "sitzung/sitzung.h"
+#include "worlds/robot.h"
 
 namespace lumor {
 
@@ -51,6 +54,20 @@ class UnattendedHost : public MachineHost {
 std::string utf8(std::string_view text) {
     return windows1252ToUtf8(text);
 }
+
+// A world without a window: its file messages go to the error output.
+class UnattendedRobotView : public RobotView {
+  public:
+    explicit UnattendedRobotView(std::ostream& err) : err_(err) {}
+    void fileMessage(const std::string& message) override {
+        err_ << windows1252ToUtf8(message) << "\n";
+        messages = true;
+    }
+    bool messages = false;
+
+  private:
+    std::ostream& err_;
+};
 
 // SIGINT and SIGTERM stop the unattended run; the handlers live while the run does.
 std::atomic<bool> stopSignalled{false};
@@ -182,11 +199,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err,
-                  const std::function<std::optional<ModelRun>(Session&, ModelKind)>& modelRuns) {
+int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err) {
     const std::unique_ptr<Session> session = startSession(line, programFolder, err);
     if (!session) return kExitFailure;
-    session->modelRuns = modelRuns;
     Translator& t = session->translator();
     if (t.abortMessage()) {
         err << utf8(*t.abortMessage()) << "\n";
@@ -195,7 +210,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     writeErrors(*session, t, err);
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
-    if (kind != ModelKind::Durovu9 && !(kind == ModelKind::Nxt && modelRuns)) {
+    if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Nxt) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -214,6 +229,35 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     session->control.pauses = false;
     session->control.stopSignal = &stopSignalled;
     UnattendedHost host(protocol, err);
+    // The Robot's world with the files the settings name, as its window would start it.
+    Settings& settings = session->settings;
+    RobotWorld robot(session->codes);
+    UnattendedRobotView robotView(err);
+    robot.view = &robotView;
+    robot.fieldFile = settings.robotFieldFile;
+    robot.pathFile = settings.robotPathFile;
+    robot.codingFile = settings.robotCodingFile;
+    robot.analyse = settings.analyseCoding;
+    // The NXT robot on the port the settings name, with the movement amounts of the settings;
+    // without a robot its words do nothing and the notice goes to the error output.
+    NxtLink nxtLink;
+    NxtModel nxt(nxtLink);
+    NxtCommands nxtCommands(nxt, session->codes);
+    if (kind == ModelKind::Nxt) {
+        nxt.amounts = movementAmounts(settings.nxtMoves);
+        nxt.wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        nxtCommands.notConnected = [&err, &nxtLink](const std::string& message) {
+            err << windows1252ToUtf8(message) << "\n";
+            if (!nxtLink.replyText().empty()) err << windows1252ToUtf8(nxtLink.replyText()) << "\n";
+        };
+        nxtLink.setPortName(settings.serialPort);
+        nxtLink.connectPort();
+    }
+    session->worldFor = [&robot, &nxtCommands](ModelKind k) -> ModelExecutor* {
+        if (k == ModelKind::Robot) return &robot;
+        if (k == ModelKind::Nxt) return &nxtCommands;
+        return nullptr;
+    };
     int signal = 0;
     {
         const StopSignals signals;
@@ -221,7 +265,13 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
         signal = signals.signal();
     }
     session->control.stopSignal = nullptr;
-    bool failed = host.messages;
+    session->worldFor = nullptr;
+    if (kind == ModelKind::Robot) {
+        settings.robotFieldFile = robot.fieldFile;
+        settings.robotPathFile = robot.pathFile;
+        settings.robotCodingFile = robot.codingFile;
+    }
+    bool failed = host.messages || robotView.messages;
     if (!protocol.commit()) {
         err << utf8("+++ Datei l\xE4sst sich nicht schreiben: ") << utf8(protocolFile) << "\n";
         failed = true;

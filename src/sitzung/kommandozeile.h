@@ -3,13 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "sitzung/sitzung.h"
 
 namespace lumor {
 
@@ -43,10 +40,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // ends). SIGINT and SIGTERM stop the run before its next cycle; the protocol then ends with the
 // end line as after "Stopp". Writes only messages to err: failures, translation errors, data
 // files that could not be written. Returns one of the exit statuses above.
-// modelRuns plugs in the models with words of their own (Session::modelRuns); without it only
-// the bare machine runs.
-int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err,
-                  const std::function<std::optional<ModelRun>(Session&, ModelKind)>& modelRuns = {});
+int runUnattended(const CommandLine& line, const std::string& programFolder, std::ostream& err);
 
 // Translates the program as the syntax check does, in the model that its "::" line names, and
 // writes every error message, one per line (UTF-8), to out; an error in an included or

@@ -185,20 +185,15 @@ StartOutcome Session::start(MachineHost& host) {
     if (auto error = switchToNamedModel()) return {false, std::move(error)};
     if (!matrices.programEntered) enter();
     const ModelKind kind = modelKindOf(params.name);
-    std::optional<ModelRun> model;
-    if (kind != ModelKind::Durovu9) {
-        if (modelRuns) model = modelRuns(*this, kind);
-        if (!model) return {};
-    }
+    ModelExecutor* model = &bareMachine();
+    if (kind != ModelKind::Durovu9) model = worldFor ? worldFor(kind) : nullptr;
+    if (!model) return {};
     control.singleStep = settings.singleStep;
     control.animation = settings.animation;
     control.showProtocol = settings.protocol;
-    MachineContext context = machineContext();
-    if (model) context.execute = model->execute;
-    if (model && model->start) model->start(context, state);
-    const RunResult result = runProgram(context, state, translator_->program(), host, control,
-                                        lists, translator_->switches(), displayOptions());
-    if (model && model->end) model->end(context, state);
+    const RunResult result =
+        runProgram(machineContext(), state, translator_->program(), host, control, lists,
+                   translator_->switches(), displayOptions(), *model);
     settings.singleStep = control.singleStep;
     return {result.started, std::nullopt};
 }

@@ -28,15 +28,6 @@ struct StartOutcome {
     std::optional<std::string> modelError;
 };
 
-// The run of a model with words of its own (the NXT robot): its executor in place of the shared
-// command set, and what it does before the first and after the last cycle. Models whose world
-// lives above the session are plugged in this way by the application.
-struct ModelRun {
-    std::function<void(const MachineContext&, RunState&)> execute;
-    std::function<void(const MachineContext&, RunState&)> start;
-    std::function<void(const MachineContext&, RunState&)> end;
-};
-
 class Session {
   public:
     // programFolder: the folder every relative name is resolved in, ending with "/".
@@ -76,10 +67,11 @@ class Session {
     // Translates and learns the program into the matrices; returns the address-check messages.
     std::vector<std::string> enter();
     // "Start": switches to the model the program names, enters the program when it is not
-    // entered, and runs it when the model is the bare machine or one that modelRuns plugs in.
+    // entered, and runs it: in the bare machine with the common command set, in another model
+    // with that model's executor, which worldFor supplies (nothing runs when it has none).
     StartOutcome start(MachineHost& host);
-    // The runs of models with words of their own; unset, only the bare machine runs here.
-    std::function<std::optional<ModelRun>(Session&, ModelKind)> modelRuns;
+    // The executor of a world model for start(); unset, only the bare machine runs.
+    std::function<ModelExecutor*(ModelKind)> worldFor;
 
     const std::string& programFolder() const { return programFolder_; }
     const std::string& programFile() const { return programFile_; }

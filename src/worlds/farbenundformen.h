@@ -43,6 +43,7 @@ struct RobotPen {
     RgbColour colour = kRed;
     PenShape shape = PenShape::Square;
     std::uint8_t down = 1;
+    friend bool operator==(const RobotPen&, const RobotPen&) = default;
 };
 
 }  // namespace lumor

@@ -267,3 +267,51 @@ TEST(Protocol, DecodedLinesFollowTheOutputInOrder) {
 
 }  // namespace
 }  // namespace lumor
+
+namespace lumor {
+namespace {
+
+// A model plugs into the one run loop: its own word first, the common words through
+// executeCommand, its start, step and end hooks in that order, and its own end line.
+TEST(ModelRun, ExecutorHooksAroundTheCommonLoop) {
+    struct Model : ModelExecutor {
+        std::vector<std::string> calls;
+        void runStarted(RunContext& run) override {
+            calls.push_back("start " + std::to_string(run.state.cycles));
+        }
+        void execute(RunContext& run) override {
+            if (run.state.word == "eigen") {
+                run.state.outputShown = false;
+                calls.push_back("eigen");
+                return;
+            }
+            ModelExecutor::execute(run);
+        }
+        void stepDone(RunContext& run) override {
+            calls.push_back("step");
+            if (run.state.cycles == 2) run.control.stopRequested = true;  // after the third
+        }
+        std::string endLine(RunContext& run, std::int64_t) override {
+            return "ende " + std::to_string(run.state.cycles);
+        }
+        void runEnded(RunContext&) override { calls.push_back("end"); }
+    } model;
+    test::MachineFixture f(
+        "name = Eigen\nmatsize = 256\nbitdichte = 2\ndispalphabet = <ascii256>\n"
+        "$merke = %, vkz, vkz\n$zeige = %, vkz\n$eigen = %\n");
+    f.translate("merke \"a\" = \"b\"\neigen\nzeige \"a\"\neigen");
+    f.context.variables = &f.translator->variables();
+    enterProgram(f.matrices, f.translator->program(), f.params.matrixSize);
+    const RunResult result =
+        runProgram(f.context, f.state, f.translator->program(), f.host, f.control, f.lists,
+                   f.translator->switches(), f.display, model);
+    EXPECT_EQ(result.cycles, 3);
+    EXPECT_EQ(model.calls,
+              (std::vector<std::string>{"start 0", "step", "eigen", "step", "step", "end"}));
+    EXPECT_EQ(f.host.lines.back(), "ende 3");
+    EXPECT_EQ(std::string(trim(vectorToDisplay(f.state.output, 256, f.params.displayAlphabet, {}))),
+              "b");
+}
+
+}  // namespace
+}  // namespace lumor

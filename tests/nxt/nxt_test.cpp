@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "core/kodierung.h"
 #include "core/textdatei.h"
@@ -206,29 +207,44 @@ std::string nxtModelText() {
     return *readFileBytes(std::string(LUMOR_PROGRAM_FOLDER) + "/modelle/nxt.txt");
 }
 
-// A whole run in the NXT model without a robot: it says so once, moves nothing, and "schaue"
-// stores the coding of the empty text.
+// A whole run in the NXT model without a robot: the notice once, in the protocol and to the
+// owner; nothing moves; "schaue" stores the coding of the empty text; "warte" asks to go on with
+// the continue text; the run starts with nine fresh chain codes.
 TEST(NxtBefehle, RunWithoutRobot) {
     const std::string model = nxtModelText();
     test::MachineFixture f(model.c_str());
     NxtLink link;
+    link.setPortName("/nonexistent/nxt");
     NxtModel nxt(link);
-    NxtCommands commands(nxt);
+    NxtCommands commands(nxt, f.codes);
     std::vector<std::string> told;
+    std::vector<int> battery;
     commands.notConnected = [&](const std::string& m) { told.push_back(m); };
-    f.context.execute = commands.executor();
+    commands.batteryRead = [&](int mv) { battery.push_back(mv); };
+    struct Host : test::HeadlessHost {
+        std::vector<std::string> asked;
+        void askContinue(const std::string& text) override { asked.push_back(text); }
+    } host;
     f.translate(
-        "vorwaerts\nschaue 'blick'\nohnestopp\nschaue3 'drei'\npruefeschalter\nzeige 'blick'\n");
+        "vorwaerts\nschaue 'blick'\nohnestopp\nschaue3 'drei'\npruefeschalter\nwarte\n"
+        "zeige 'blick'\n");
     f.context.variables = &f.translator->variables();
     enterProgram(f.matrices, f.translator->program(), f.params.matrixSize);
-    commands.startRun(f.context, f.state);
-    runProgram(f.context, f.state, f.translator->program(), f.host, f.control, f.lists,
-               f.translator->switches(), f.display);
-    EXPECT_EQ(told.size(), 1u);
-    EXPECT_TRUE(nxt.noStop());
+    // A chain code left from before the run is forgotten.
     const int n = f.params.matrixSize;
+    f.codes.allocate(CodeClass::ChainCodes, n, 40);
+    runProgram(f.context, f.state, f.translator->program(), host, f.control, f.lists,
+               f.translator->switches(), f.display, commands);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], NxtCommands::notConnectedMessage("/nonexistent/nxt"));
+    EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), told[0]), 1);
+    EXPECT_EQ(battery, std::vector<int>{0});
+    EXPECT_EQ(host.asked, std::vector<std::string>{f.lists.message(37)});
+    EXPECT_EQ(f.codes.used(CodeClass::ChainCodes).count(n),
+              9 * CodeAllocator::bitsPerCode(n, f.params.bitDensity));
+    EXPECT_TRUE(nxt.noStop());
     EXPECT_TRUE(f.state.output.sameAs(encodeDisplayText(n, f.params.displayAlphabet, ""), n));
-    EXPECT_EQ(f.state.cycles, 6);
+    EXPECT_EQ(f.state.cycles, 7);
 }
 
 }  // namespace

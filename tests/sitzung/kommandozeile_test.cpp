@@ -93,12 +93,6 @@ class ProgramFolderCopy : public ::testing::Test {
 };
 
 TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
-    // The NXT robot's link lives above the session; here it stands in as a robot that is not
-    // there: its own words do nothing and the shared ones run as usual.
-    const auto robotStandIn = [](Session&, ModelKind kind) -> std::optional<ModelRun> {
-        if (kind == ModelKind::Nxt) return ModelRun{};
-        return std::nullopt;
-    };
     int examples = 0;
     for (const auto& entry : fs::directory_iterator(root / "pf" / "programme")) {
         const std::string name = entry.path().filename().string();
@@ -107,10 +101,18 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string text = readFileBytes(entry.path().string()).value_or("");
         if (text.find("\npar ") != std::string::npos || startsWith(text, "par ")) continue;
         ++examples;
+        // Each example starts from the settings of a fresh start (a program without a "::" line
+        // runs in the model the last run left in the settings), with a port that no NXT robot
+        // is behind: the NXT example says so and runs without one.
+        ASSERT_TRUE(writeFileAtomically(settingsFolder(folder) + std::string(kSettingsFileName),
+                                        "comportname=/nonexistent/nxt\r\n"));
         std::ostringstream err;
         const CommandLine line = parseCommandLine({"programme/" + name, "/p", "/s:5000"});
-        EXPECT_EQ(runUnattended(line, folder, err, robotStandIn), 0) << name;
-        EXPECT_EQ(err.str(), "") << name;
+        EXPECT_EQ(runUnattended(line, folder, err), 0) << name;
+        if (startsWith(text, ":: nxt"))
+            EXPECT_TRUE(startsWith(err.str(), "+++ Kein NXT-Roboter verbunden")) << err.str();
+        else
+            EXPECT_EQ(err.str(), "") << name;
         std::ostringstream out, checkErr;
         EXPECT_EQ(
             checkProgram(parseCommandLine({"--check", "programme/" + name}), folder, out, checkErr),
@@ -119,11 +121,37 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string protocol = protocolOf("programme/" + name);
         const std::vector<std::string> lines = splitLines(protocol);
         ASSERT_FALSE(lines.empty()) << name;
-        // The run ended by itself, before the cycle limit.
-        EXPECT_NE(lines.back().find(" Zyklen ("), std::string::npos) << name;
+        // The run ended by itself, before the cycle limit; a Robot run counts its steps.
+        const bool robot = text.find("\n::robot") != std::string::npos;
+        EXPECT_NE(lines.back().find(robot ? " Schritte" : " Zyklen ("), std::string::npos) << name;
         EXPECT_LT(std::stoi(lines.back()), 5000) << name;
     }
     EXPECT_GE(examples, 1);
+}
+
+// A Robot program runs without a window: it learns the bundled path, finds it again and leaves
+// the world's file names in the settings, as the Robot window would.
+TEST_F(ProgramFolderCopy, RobotProgramsRunWithoutAWindow) {
+    std::ostringstream err;
+    EXPECT_EQ(runUnattended(parseCommandLine({"programme/robotweg.txt", "/p"}), folder, err), 0)
+        << err.str();
+    const std::vector<std::string> lines = splitLines(protocolOf("programme/robotweg.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(lines.back().find(' ')), " Schritte");
+    // Each step along the 53 steps of the path is a cycle of "erkenne", "nullspringe", "gehe".
+    EXPECT_GT(std::stoi(lines.back()), 3 * 53);
+    Settings settings;
+    ASSERT_TRUE(loadSettingsFile(settingsFolder(folder), settings));
+    EXPECT_EQ(settings.robotFieldFile, "felderundwege/feld1.fld.txt");
+    EXPECT_EQ(settings.robotPathFile, "felderundwege/bogen.weg.txt");
+    EXPECT_EQ(settings.robotCodingFile, "felderundwege/kodierfeld1.kod.txt");
+
+    // A field file that is missing: the message, and no success.
+    ASSERT_TRUE(writeFileAtomically(folder + "programme/r.txt", "::robot\nladefeld \"fehlt\"\n"));
+    std::ostringstream missing;
+    EXPECT_EQ(runUnattended(parseCommandLine({"programme/r.txt"}), folder, missing), kExitFailure);
+    EXPECT_NE(missing.str().find("'felderundwege/fehlt.fld.txt'"), std::string::npos)
+        << missing.str();
 }
 
 TEST_F(ProgramFolderCopy, MissingProgramFailsAndCheckListsErrors) {
@@ -243,10 +271,12 @@ TEST_F(ProgramFolderCopy, UnattendedFailuresAreReportedAndNeverSuccess) {
         << err;
     EXPECT_EQ(protocolOf("programme/v.txt"), "alt");
 
-    // A model without a window for unattended runs.
-    ASSERT_TRUE(writeFileAtomically(folder + "modelle/robot.txt", "name=Robot am Feld\n$gehe=%\n"));
-    EXPECT_EQ(run("r.txt", "::robot\ngehe\n", err), kExitFailure);
-    EXPECT_NE(err.find("'Robot am Feld' (modelle/robot.txt) kann nicht unbeaufsichtigt laufen"),
+    // A model without a world for unattended runs.
+    ASSERT_TRUE(writeFileAtomically(folder + "modelle/irrgarten.txt",
+                                    "name=Homunkulus im Irrgarten\n$gehe=%\n"));
+    EXPECT_EQ(run("h.txt", "::irrgarten\ngehe\n", err), kExitFailure);
+    EXPECT_NE(err.find("'Homunkulus im Irrgarten' (modelle/irrgarten.txt) kann nicht "
+                       "unbeaufsichtigt laufen"),
               std::string::npos)
         << err;
 

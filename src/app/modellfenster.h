@@ -1,0 +1,66 @@
+// What every model window shares (" Durovu 9", " Robot", and the Turtle, Homunkulus and NXT
+// windows to come): the main window's run request, which the window carries out when it is
+// activated; "Stopp", "Protokoll" and "Schließen"; the single-step question of its runs; and its
+// place in the settings under its window number.
+//
+// A model window derives from it, builds its fields and buttons, and implements run(): it reads
+// the run settings into the session's RunControl and calls runProgram with its model's executor
+// and a QtMachineHost over itself, then emits runFinished.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "app/fensterwirt.h"
+
+namespace lumor {
+
+class ProtocolWindow;
+class Session;
+
+class ModelWindow : public QWidget, public RunWindow {
+    Q_OBJECT
+  public:
+    ModelWindow(Session& session, ProtocolWindow& protocol, int windowNumber,
+                QWidget* parent = nullptr);
+
+    // The main window's "Start": the window is shown and runs the program when activated.
+    void requestRun();
+    bool runRequested() const { return runRequested_; }
+    // Runs the entered program now ("Start"); nothing while a run goes on or when no program is
+    // entered.
+    virtual void run() = 0;
+    void stop();  // "Stopp"
+
+    // The single-step question of a run: the prompt, or what replaces it (tests answer through
+    // a function of their own). "Abbruch" switches the setting off at once.
+    StepAnswer askSingleStep() override;
+    void setSingleStepPrompt(std::function<StepAnswer()> prompt);
+
+  signals:
+    void runFinished();
+    void singleStepChanged(bool on);  // the main menu's check mark follows
+    void protocolToggled(bool on);
+
+  protected:
+    // Clears the run request; call at the beginning of run().
+    void takeRunRequest() { runRequested_ = false; }
+    void toggleProtocol();  // "Protokoll"
+    void closeButton();     // "Schließen"
+    void storeGeometry();
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+    Session& session_;
+    ProtocolWindow& protocol_;
+
+  private:
+    const int windowNumber_;
+    bool runRequested_ = false;
+    std::function<StepAnswer()> singleStepPrompt_;
+};
+
+}  // namespace lumor
