@@ -307,19 +307,4 @@ void Durovu9Window::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
-// "Stopp" is the default button and "Schließen" the cancel button.
-void Durovu9Window::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            stop();
-            break;
-        case Qt::Key_Escape:
-            closeButton();
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-    }
-}
-
 }  // namespace lumor

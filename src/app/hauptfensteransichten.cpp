@@ -42,7 +42,16 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
-    robot_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
+    // Views that are not shown are drawn when they open; during a run or a path only the shown
+    // ones follow.
+    robot_->repaintViews = [this](bool endOfRun) {
+        if (endOfRun) {
+            matrixViews_->refreshAll();
+            return;
+        }
+        for (int v = 1; v <= 4; ++v)
+            if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
+    };
     robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {

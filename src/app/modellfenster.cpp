@@ -1,6 +1,7 @@
 #include "app/modellfenster.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "app/fenstergeometrie.h"
 #include "app/protokollfenster.h"
@@ -88,6 +89,20 @@ void ModelWindow::resizeEvent(QResizeEvent* event) {
 void ModelWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     storeGeometry();
+}
+
+void ModelWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            stop();
+            break;
+        case Qt::Key_Escape:
+            closeButton();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void ModelWindow::storeGeometry() {

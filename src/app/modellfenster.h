@@ -53,6 +53,8 @@ class ModelWindow : public QWidget, public RunWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // "Stopp" is the default button (Return) and "Schließen" the cancel button (Escape).
+    void keyPressEvent(QKeyEvent* event) override;
 
     Session& session_;
     ProtocolWindow& protocol_;

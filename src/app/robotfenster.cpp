@@ -600,6 +600,15 @@ void RobotWindow::captionChanged(const std::string& caption) {
     setWindowTitle(toQt(caption));
 }
 
+// The matrix views follow a path as it is learnt, and the query's recalls while animation is on.
+void RobotWindow::longTermLearnt() {
+    matrixViewsDue(false);
+}
+
+void RobotWindow::longTermRecalled() {
+    if (session_.settings.animation) matrixViewsDue(false);
+}
+
 void RobotWindow::fileMessage(const std::string& message) {
     dialogs_.showError(toQt(message));
 }

@@ -85,6 +85,8 @@ class RobotWindow : public ModelWindow, public RobotView {
     void namesChanged() override;
     void runningChanged(bool running) override;
     void captionChanged(const std::string& caption) override;
+    void longTermLearnt() override;
+    void longTermRecalled() override;
     void fileMessage(const std::string& message) override;
 
   protected:
