@@ -199,6 +199,8 @@ class MainWindow : public QMainWindow {
     void applyPaneWidth();
     void showCommandLine(int machineLine);
     void showRunningLine(int commandLine);
+    // The matrix views during a world model's run (false) and at its end (true).
+    void repaintWorldViews(bool endOfRun);
 
     // Errors: the marks in both editors and the way to each.
     void markErrors();

@@ -42,16 +42,7 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
-    // Views that are not shown are drawn when they open; during a run or a path only the shown
-    // ones follow.
-    robot_->repaintViews = [this](bool endOfRun) {
-        if (endOfRun) {
-            matrixViews_->refreshAll();
-            return;
-        }
-        for (int v = 1; v <= 4; ++v)
-            if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
-    };
+    robot_->repaintViews = [this](bool endOfRun) { repaintWorldViews(endOfRun); };
     robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     connect(programTable_.get(), &ProgramTableWindow::progress, this,
             [this](int value, int maximum) {
@@ -110,14 +101,23 @@ NxtWindow& MainWindow::nxtWindow() {
         connect(nxt_.get(), &NxtWindow::runFinished, this, &MainWindow::syncChecks);
         connect(nxt_.get(), &NxtWindow::singleStepChanged, this, [this] { syncChecks(); });
         connect(nxt_.get(), &NxtWindow::protocolToggled, this, [this] { syncChecks(); });
-        nxt_->repaintViews = [this](bool) {
-            if (matrixViews_) matrixViews_->refreshAll();
-        };
+        nxt_->repaintViews = [this](bool endOfRun) { repaintWorldViews(endOfRun); };
         nxt_->showMessage = [this](const std::string& message) {
             showMessage(toQt(message), true);
         };
     }
     return *nxt_;
+}
+
+// Views that are not shown are drawn when they open; during a world's run or path only the shown
+// ones follow.
+void MainWindow::repaintWorldViews(bool endOfRun) {
+    if (endOfRun) {
+        matrixViews_->refreshAll();
+        return;
+    }
+    for (int v = 1; v <= 4; ++v)
+        if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
 }
 
 void MainWindow::showNxt() {
