@@ -19,6 +19,11 @@ enum WindowNumber : int {
     kTurtleWindowNumber = 13,
     kSavePromptWindowNumber = 14,
     kContinuePromptWindowNumber = 26,
+    kPaperSettingsWindowNumber = 29,
+    kNxtWindowNumber = 32,
+    kNxtTextInputWindowNumber = 33,
+    kNxtToneWindowNumber = 34,  // 34 to 43: the direct-command windows in menu order
+    kNxtSettingsWindowNumber = 44,
 };
 
 // Applies the stored geometry (what is absent keeps the window's own), and stores it back.

@@ -23,6 +23,7 @@
 #include "app/fenstergeometrie.h"
 #include "app/hilfefenster.h"
 #include "app/homunkulusfenster.h"
+#include "app/nxtfenster.h"
 #include "app/optionenfenster.h"
 #include "app/paarfenster.h"
 #include "app/programmeditor.h"
@@ -264,6 +265,7 @@ void MainWindow::buildMenus() {
         captioned(addToggle(*viewMenu_, "tabellen", &MainWindow::setTablesShown), kTablesCaption);
     captioned(addAction(*viewMenu_, "fensteranordnen", &MainWindow::arrangeWindows), 33);
     captioned(addAction(*viewMenu_, "rom", &MainWindow::showRom), 34);
+    captioned(addAction(*viewMenu_, "legonxt", &MainWindow::showNxt), 596);
     viewMenu_->addSeparator();
     animationAction_ = captioned(addToggle(*viewMenu_, "animation", &MainWindow::setAnimation), 35);
     singleStepAction_ =
@@ -335,6 +337,7 @@ void MainWindow::applyCaptions() {
     if (programTable_) programTable_->applyCaptions();
     if (subroutineEditor_) subroutineEditor_->applyCaptions();
     if (subroutineList_) subroutineList_->applyCaptions();
+    if (nxt_) nxt_->applyCaptions();
     if (rom_) rom_->applyCaptions();
     if (speech_) speech_->applyCaptions();
     if (turtle_) turtle_->applyCaptions();
@@ -507,7 +510,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (subroutineEditor_) subroutineEditor_->askToSaveIfModified();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             durovu_, robot_, homunculus_, protocol_, help_, about_, options_,
+             durovu_, robot_, homunculus_, nxt_.get(), protocol_, help_, about_, options_,
              programTable_.get(),
              subroutineEditor_.get(), subroutineList_.get(), rom_.get(),
              rom_ ? &rom_->pairWindow() : nullptr, speech_.get(), turtle_.get()})

@@ -36,6 +36,7 @@ class RobotWindow;
 class HomunculusWindow;
 class FileNamePanel;
 class HelpWindow;
+class NxtWindow;
 class OptionsDialog;
 class ProgramEditor;
 class ProtocolWindow;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
     void showSpeechFile();
     // "Turtle": the Turtle's window.
     void showTurtle();
+    void showNxt();         // "Lego NXT"
     // Menu "Simulation".
     void checkSyntax();     // "Syntaxprüfung"
     void enterProgram();    // "Programm eintragen"
@@ -156,6 +158,8 @@ class MainWindow : public QMainWindow {
     // The one speech file and the sound device, shared with the models that speak and listen.
     SpeechFile& speechFile() { return speechFile_; }
     SoundService& soundService() const { return *sound_; }
+    // The NXT window, made when first asked for (it opens the serial port then).
+    NxtWindow& nxtWindow();
     QMenu& recentMenu() const { return *recentMenu_; }
     int editorPaneWidth() const;
 
@@ -212,6 +216,8 @@ class MainWindow : public QMainWindow {
     void applyPaneWidth();
     void showCommandLine(int machineLine);
     void showRunningLine(int commandLine);
+    // The matrix views during a world model's run (false) and at its end (true).
+    void repaintWorldViews(bool endOfRun);
 
     // Errors: the marks in both editors and the way to each.
     void markErrors();
@@ -246,6 +252,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<SoundService> sound_;
     std::unique_ptr<SpeechWindow> speech_;
     std::unique_ptr<TurtleWindow> turtle_;
+    std::unique_ptr<NxtWindow> nxt_;
     QMenu* disturbMenu_ = nullptr;
     QAction* matricesAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

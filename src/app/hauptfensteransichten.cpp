@@ -12,6 +12,7 @@
 #include "app/hauptfenster.h"
 #include "app/homunkulusfenster.h"
 #include "app/matrixansicht.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/programmtabellenfenster.h"
 #include "app/qttext.h"
@@ -60,16 +61,7 @@ void MainWindow::buildViewWindows() {
     durovu_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     durovu_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     durovu_->showRunningLine = [this](int commandLine) { showRunningLine(commandLine); };
-    // Views that are not shown are drawn when they open; during a run or a path only the shown
-    // ones follow.
-    robot_->repaintViews = [this](bool endOfRun) {
-        if (endOfRun) {
-            matrixViews_->refreshAll();
-            return;
-        }
-        for (int v = 1; v <= 4; ++v)
-            if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
-    };
+    robot_->repaintViews = [this](bool endOfRun) { repaintWorldViews(endOfRun); };
     robot_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     homunculus_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     homunculus_->showMessage = [this](const std::string& message) {
@@ -142,6 +134,36 @@ void MainWindow::showTurtle() {
     turtle_->show();
     turtle_->raise();
     turtle_->activateWindow();
+}
+
+NxtWindow& MainWindow::nxtWindow() {
+    if (!nxt_) {
+        nxt_ = std::make_unique<NxtWindow>(session_, *protocol_);
+        openBeside(*nxt_, *this);
+        connect(nxt_.get(), &NxtWindow::runFinished, this, &MainWindow::syncChecks);
+        connect(nxt_.get(), &NxtWindow::singleStepChanged, this, [this] { syncChecks(); });
+        connect(nxt_.get(), &NxtWindow::protocolToggled, this, [this] { syncChecks(); });
+        nxt_->repaintViews = [this](bool endOfRun) { repaintWorldViews(endOfRun); };
+        nxt_->showMessage = [this](const std::string& message) {
+            showMessage(toQt(message), true);
+        };
+    }
+    return *nxt_;
+}
+
+// Views that are not shown are drawn when they open; during a world's run or path only the shown
+// ones follow.
+void MainWindow::repaintWorldViews(bool endOfRun) {
+    if (endOfRun) {
+        matrixViews_->refreshAll();
+        return;
+    }
+    for (int v = 1; v <= 4; ++v)
+        if (matrixViews_->view(v).isVisible()) matrixViews_->view(v).refresh();
+}
+
+void MainWindow::showNxt() {
+    nxtWindow().showWindow();
 }
 
 void MainWindow::showProgramTable() {

@@ -11,6 +11,7 @@
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
 #include "app/homunkulusfenster.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
@@ -199,6 +200,7 @@ void MainWindow::closeProgramWindows(bool modelWindows) {
         robot_->close();
         if (turtle_) turtle_->close();
         homunculus_->close();
+        if (nxt_) nxt_->close();
         if (subroutineList_) subroutineList_->close();
     }
 }

@@ -6,6 +6,7 @@
 #include "app/hauptfenster.h"
 #include "app/hilfefenster.h"
 #include "app/homunkulusfenster.h"
+#include "app/nxtfenster.h"
 #include "app/programmeditor.h"
 #include "app/qttext.h"
 #include "app/robotfenster.h"
@@ -164,6 +165,7 @@ void MainWindow::start() {
         QWidget* running = kind == ModelKind::Robot        ? static_cast<QWidget*>(robot_)
                            : kind == ModelKind::Homunkulus ? static_cast<QWidget*>(homunculus_)
                                                            : static_cast<QWidget*>(durovu_);
+        if (kind == ModelKind::Nxt && nxt_) running = nxt_.get();
         running->show();
         running->raise();
         return;
@@ -190,6 +192,8 @@ void MainWindow::start() {
             return;
         case ModelKind::Homunkulus:
             homunculus_->requestRun();
+        case ModelKind::Nxt:
+            nxtWindow().requestRun();
             return;
         default:
             break;

@@ -120,6 +120,21 @@ constexpr std::pair<int, std::string_view> kGermanCaptions[] = {
     {512, "Stopp"}, {513, "Protokoll"}, {514, "Schlie\xDF" "en"}, {515, "Irrgarten"},
     {516, "Fertig"}, {517, "L\xF6schen"}, {518, "F\xFCllen"}, {519, "Geschwindigkeit:"},
     {520, "Irrgarten laden"}, {521, "Irrgarten sichern"}, {522, "Irrgartendateien"}, {523, "Homunkulus"},
+    // The NXT windows.
+    {550, " LEGO Mindstorms NXT"}, {551, "Programm"}, {552, "Start"}, {553, "Schlie\xDF" "en"},
+    {554, "Roboter"}, {555, "NXT Direct Commands"}, {556, "Zendrabox"}, {557, "Extras"},
+    {558, "Stopp"}, {559, "Protokoll"}, {560, "Schnittstelle w\xE4hlen"}, {561, "eingeben"},
+    {562, "NBC-Programme hochladen"}, {563, "Batteriezustand anzeigen"}, {564, "ohnestopp"},
+    {565, "Motor-Einstellungen"}, {566, "Kalibrierung"}, {567, "weiss"}, {568, "schwarz"},
+    {569, "Kalibrierungsfeld drucken"}, {570, "Streifen"}, {571, "Quadrate"},
+    {572, "Zufallsfeld"}, {573, "neues Feld erzeugen"}, {574, "Feld laden"},
+    {575, "Feld anzeigen"}, {576, "Feld drucken"}, {577, "Verz\xF6gerung [ms]:"},
+    {578, "Schnittstelle:"}, {579, "Antwort:"}, {580, "Batterie:"},
+    {581, " Lego NXT Einstellungen"}, {582, "Test"}, {583, "Ok"}, {584, "Abbruch"},
+    {585, " Zufallspapier Einstellungen"}, {586, "Breite der Farbk\xE4stchen [mm]:"},
+    {587, "H\xF6he der Farbk\xE4stchen [mm]:"}, {588, " Gestalt "}, {589, " Gr\xF6\xDF" "e "},
+    {590, "s/w"}, {591, "Rechteck"}, {592, "Sechseck"}, {593, "Achteck"}, {594, "Dreieck"},
+    {595, "OK"}, {596, "Lego NXT"}, {597, "Zufallspapier"}, {599, "Status:"},
 };
 // clang-format on
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/sprachlisten.h"
+#include "nxt/nxt.h"
 
 namespace lumor {
 
@@ -71,6 +72,12 @@ struct NxtMoves {
     int turnAround = 1136;    // nxt_umkehren
     bool operator==(const NxtMoves&) const = default;
 };
+
+// The amounts in the order the NXT model keeps them.
+inline MovementAmounts movementAmounts(const NxtMoves& m) {
+    return {m.forward,     m.littleForward, m.backward,   m.littleBackward, m.right,
+            m.littleRight, m.left,          m.littleLeft, m.turnAround};
+}
 
 // Every setting with its default. Names of files are relative to the program folder.
 struct Settings {

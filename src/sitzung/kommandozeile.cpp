@@ -5,10 +5,12 @@
 #include <csignal>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "core/zahlen.h"
+#include "nxt/nxtbefehle.h"
 #include "sitzung/sitzung.h"
 #include "sound/stummgeraet.h"
 #include "worlds/homunkulus.h"
@@ -237,7 +239,7 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     const bool translationErrors = !t.errors().empty();
     const ModelKind kind = modelKindOf(session->params.name);
     if (kind != ModelKind::Durovu9 && kind != ModelKind::Robot && kind != ModelKind::Turtle &&
-        kind != ModelKind::Homunkulus) {
+        kind != ModelKind::Homunkulus && kind != ModelKind::Nxt) {
         err << "+++ Das Modell '" << utf8(session->params.name) << "' ("
             << utf8(session->settings.currentModel) << ") kann nicht unbeaufsichtigt laufen\n";
         return kExitFailure;
@@ -265,6 +267,21 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     robot.pathFile = settings.robotPathFile;
     robot.codingFile = settings.robotCodingFile;
     robot.analyse = settings.analyseCoding;
+    // The NXT robot on the port the settings name, with the movement amounts of the settings;
+    // without a robot its words do nothing and the notice goes to the error output.
+    NxtLink nxtLink;
+    NxtModel nxt(nxtLink);
+    NxtCommands nxtCommands(nxt, session->codes);
+    if (kind == ModelKind::Nxt) {
+        nxt.amounts = movementAmounts(settings.nxtMoves);
+        nxt.wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        nxtCommands.notConnected = [&err, &nxtLink](const std::string& message) {
+            err << windows1252ToUtf8(message) << "\n";
+            if (!nxtLink.replyText().empty()) err << windows1252ToUtf8(nxtLink.replyText()) << "\n";
+        };
+        nxtLink.setPortName(settings.serialPort);
+        nxtLink.connectPort();
+    }
     // The Turtle draws on its pictures without a display; nobody listens, so it speaks to no
     // sound device and hears empty recordings.
     SpeechFile speech;
@@ -275,8 +292,9 @@ int runUnattended(const CommandLine& line, const std::string& programFolder, std
     turtle.codingFile = settings.turtleCodingFile;
     turtle.textsIntoDrawing = settings.textsIntoDrawing;
     UnattendedWorlds worlds(*session, host);
-    session->worldFor = [&robot, &turtle, &worlds](ModelKind k) -> ModelExecutor* {
+    session->worldFor = [&robot, &turtle, &worlds, &nxtCommands](ModelKind k) -> ModelExecutor* {
         if (k == ModelKind::Turtle) return &turtle;
+        if (k == ModelKind::Nxt) return &nxtCommands;
         return k == ModelKind::Robot ? &robot : worlds.worldFor(k);
     };
     int signal = 0;

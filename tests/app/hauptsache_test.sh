@@ -6,6 +6,8 @@
 # - an endless program run with /p and no cycle limit keeps a flat memory use, and SIGTERM ends
 #   it with the protocol and its end line written (status 128 + 15).
 #
+# - an NXT program runs unattended with and without a robot.
+#
 #   tests/app/hauptsache_test.sh LUMOR_EXECUTABLE SOURCE_FOLDER
 set -euo pipefail
 lumor="$1"
@@ -60,3 +62,29 @@ tail -n 1 programme/endlos.txt.prot | grep -q " Zyklen (" || fail "no end line"
 lines=$(wc -l <programme/endlos.txt.prot)
 [ "$lines" -gt 1000 ] || fail "only $lines protocol lines"
 echo "protocol: $lines lines"
+
+# An NXT program runs unattended too, on the port of the settings. Without a robot it says so
+# once and runs to its end; with the fake brick behind a pseudo-terminal pair the movements reach
+# the brick.
+mkdir -p "$XDG_CONFIG_HOME/lumor"
+printf 'comportname=/nonexistent/nxt\r\n' >"$XDG_CONFIG_HOME/lumor/lumor.init"
+printf ':: nxt\r\nvorwaerts\r\nschaue "blick"\r\nzeige "blick"\r\n' >programme/nxtlauf.txt
+"$lumor" programme/nxtlauf.txt /p 2>"$work/err" || fail "NXT without robot: status $?"
+[ "$(grep -c "Kein NXT-Roboter verbunden" "$work/err")" -eq 1 ] || fail "NXT: no single notice"
+grep -q "3 Zyklen" programme/nxtlauf.txt.prot || fail "NXT: the run did not end"
+fake_brick="$(dirname "$lumor")/nxtattrappe"
+if command -v socat >/dev/null && [ -x "$fake_brick" ]; then
+    socat pty,raw,echo=0,link="$work/nxt" pty,raw,echo=0,link="$work/brick" &
+    socat_pid=$!
+    for _ in $(seq 100); do [ -e "$work/brick" ] && break; sleep 0.05; done
+    "$fake_brick" "$work/brick" --log "$work/telegrams" &
+    brick_pid=$!
+    sleep 0.3
+    printf 'comportname=%s\r\n' "$work/nxt" >"$XDG_CONFIG_HOME/lumor/lumor.init"
+    "$lumor" programme/nxtlauf.txt /p 2>"$work/err" || fail "NXT with the fake brick: status $?"
+
+    kill "$brick_pid" "$socat_pid"
+    grep -q "00 04 ff 32 03 02 00 20 0f 00 00 00" "$work/telegrams" || fail "NXT: no forward"
+    ! grep -q "Kein NXT-Roboter" "$work/err" || fail "NXT: robot not found"
+fi
+echo "NXT: unattended runs with and without the fake brick"

@@ -101,13 +101,18 @@ TEST_F(ProgramFolderCopy, EveryBundledExampleRunsToItsEnd) {
         const std::string text = readFileBytes(entry.path().string()).value_or("");
         if (text.find("\npar ") != std::string::npos || startsWith(text, "par ")) continue;
         ++examples;
-        // Each example starts from the settings of a fresh start: a program without a "::" line
-        // runs in the model the last run left in the settings.
-        fs::remove(settingsFolder(folder) + std::string(kSettingsFileName));
+        // Each example starts from the settings of a fresh start (a program without a "::" line
+        // runs in the model the last run left in the settings), with a port that no NXT robot
+        // is behind: the NXT example says so and runs without one.
+        ASSERT_TRUE(writeFileAtomically(settingsFolder(folder) + std::string(kSettingsFileName),
+                                        "comportname=/nonexistent/nxt\r\n"));
         std::ostringstream err;
         const CommandLine line = parseCommandLine({"programme/" + name, "/p", "/s:5000"});
         EXPECT_EQ(runUnattended(line, folder, err), 0) << name;
-        EXPECT_EQ(err.str(), "") << name;
+        if (startsWith(text, ":: nxt"))
+            EXPECT_TRUE(startsWith(err.str(), "+++ Kein NXT-Roboter verbunden")) << err.str();
+        else
+            EXPECT_EQ(err.str(), "") << name;
         std::ostringstream out, checkErr;
         EXPECT_EQ(
             checkProgram(parseCommandLine({"--check", "programme/" + name}), folder, out, checkErr),
