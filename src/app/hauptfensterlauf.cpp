@@ -192,6 +192,7 @@ void MainWindow::start() {
             return;
         case ModelKind::Homunkulus:
             homunculus_->requestRun();
+            return;
         case ModelKind::Nxt:
             nxtWindow().requestRun();
             return;

@@ -274,10 +274,10 @@ TEST_F(ProgramFolderCopy, UnattendedFailuresAreReportedAndNeverSuccess) {
     EXPECT_EQ(protocolOf("programme/v.txt"), "alt");
 
     // A model without a world for unattended runs.
-    ASSERT_TRUE(writeFileAtomically(folder + "modelle/nxt.txt",
-                                    "name=LEGO NXT-Roboter im Test\n$gehe=%\n"));
-    EXPECT_EQ(run("h.txt", "::nxt\ngehe\n", err), kExitFailure);
-    EXPECT_NE(err.find("'LEGO NXT-Roboter im Test' (modelle/nxt.txt) kann nicht "
+    ASSERT_TRUE(writeFileAtomically(folder + "modelle/ohnewelt.txt",
+                                    "name=Eine Maschine ohne Welt\n$gehe=%\n"));
+    EXPECT_EQ(run("h.txt", "::ohnewelt\ngehe\n", err), kExitFailure);
+    EXPECT_NE(err.find("'Eine Maschine ohne Welt' (modelle/ohnewelt.txt) kann nicht "
                        "unbeaufsichtigt laufen"),
               std::string::npos)
         << err;
