@@ -22,6 +22,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/rueckfragen.h"
+#include "app/werkzeugfenster.h"
 #include "sitzung/sitzung.h"
 #include "worlds/robot.h"
 
@@ -430,17 +431,7 @@ void HomunculusWindow::finishEditing() {
 }
 
 bool HomunculusWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // A window that stands too close to the screen's edges comes back into view.
-        if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            const QRect frame = frameGeometry();
-            if (frame.left() < area.left() + 20 - frame.width() || frame.top() < area.top() ||
-                frame.left() > area.right() - 20 || frame.top() > area.bottom() - 20)
-                setGeometry(50, area.height() / 2, std::max(area.width() / 4, kMinClientWidth),
-                            std::max(area.height() / 3, kMinClientHeight));
-        }
-    }
+    if (event->type() == QEvent::WindowActivate) bringBackIntoView(*this);
     return ModelWindow::event(event);
 }
 

@@ -19,6 +19,7 @@
 #include "app/protokollfenster.h"
 #include "app/qttext.h"
 #include "app/rueckfragen.h"
+#include "app/werkzeugfenster.h"
 #include "core/textdatei.h"
 #include "core/texte.h"
 #include "sitzung/sitzung.h"
@@ -426,6 +427,7 @@ void TurtleWindow::stopRecording() {
 }
 
 bool TurtleWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) bringBackIntoView(*this);
     if (event->type() == QEvent::WindowActivate && runRequested_)
         QMetaObject::invokeMethod(
             this,

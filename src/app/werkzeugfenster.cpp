@@ -126,4 +126,17 @@ void closeWithKeys(QWidget& window, bool closeWithCtrlW) {
     if (closeWithCtrlW) add(QKeySequence(Qt::CTRL | Qt::Key_W));
 }
 
+bool bringBackIntoView(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return false;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (frame.intersected(area).width() >= 20 && frame.top() >= area.top() &&
+        frame.top() <= area.bottom() - 20)
+        return false;
+    window.setGeometry(50, area.height() / 2, std::max(area.width() / 4, window.minimumWidth()),
+                       std::max(area.height() / 3, window.minimumHeight()));
+    return true;
+}
+
 }  // namespace lumor

@@ -23,4 +23,9 @@ void openBeside(QWidget& window, const QWidget& anchor);
 // Escape closes the window (and Ctrl+W with closeWithCtrlW), wherever its focus lies.
 void closeWithKeys(QWidget& window, bool closeWithCtrlW = false);
 
+// A world window that shows less than 20 pixels of itself on the screen comes back into view on
+// activation: top at half the screen's height, left at 50, a third of the screen high and a
+// quarter wide (never below its least size). True when it moved.
+bool bringBackIntoView(QWidget& window);
+
 }  // namespace lumor

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -24,6 +25,34 @@
 
 namespace lumor {
 namespace {
+
+// A world window left off the screen comes back on activation; one in view stays where it is.
+TEST(BringBackIntoView, OnlyAWindowAlmostOffTheScreenMoves) {
+    QWidget window;
+    window.setMinimumSize(470, 350);
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    struct Case {
+        QPoint at;
+        bool moves;
+    };
+    const Case cases[] = {
+        {{100, 100}, false},
+        {{area.right() - 30, 100}, false},        // 30 pixels still in view
+        {{area.right() - 10, 100}, true},         // 10 pixels: too few
+        {{-window.width() + 10, 100}, true},      // off to the left
+        {{100, area.bottom() - 5}, true},         // its top below the screen
+        {{100, area.top() - 40}, true},           // its top above the screen
+    };
+    for (const Case& c : cases) {
+        window.move(c.at);
+        EXPECT_EQ(bringBackIntoView(window), c.moves) << c.at.x() << "," << c.at.y();
+        if (c.moves) {
+            EXPECT_EQ(window.geometry().topLeft(), QPoint(50, area.height() / 2));
+            EXPECT_EQ(window.width(), std::max(area.width() / 4, 470));
+        }
+    }
+}
 
 TEST(PlaceBeside, RightThenLeftThenBelowElseNarrowedElseBelowTheMenu) {
     const QRect screen(0, 0, 1600, 1000);
