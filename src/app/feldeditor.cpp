@@ -123,7 +123,8 @@ void FieldEditor::setCaptions(const QString& done, const QString& fill, const QS
     clear_->setText(clear);
 }
 
-void FieldEditor::edit(RobotField* field, int features, Random* random, int paletteValue) {
+void FieldEditor::edit(RobotField* field, int features, Random* random, int paletteValue,
+                       const std::vector<RobotMark>* marks) {
     field_ = field;
     random_ = random;
     features_ = std::max(features, 1);
@@ -132,7 +133,7 @@ void FieldEditor::edit(RobotField* field, int features, Random* random, int pale
     palette_->setValue(paletteValue);
     area_->setFeatures(features_);
     area_->setRubberBand({});
-    area_->show(field_, nullptr);
+    area_->show(field_, marks);
 }
 
 QRect FieldEditor::coveredCells(const RobotField& field, QPointF cell, QPointF a, QPointF b) {

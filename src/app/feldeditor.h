@@ -50,8 +50,10 @@ class FieldEditor : public QWidget {
     explicit FieldEditor(QWidget* parent = nullptr);
     void setCaptions(const QString& done, const QString& fill, const QString& clear);
 
-    // Edits the field until "Fertig"; the field must outlive the editing.
-    void edit(RobotField* field, int features, Random* random, int paletteValue);
+    // Edits the field until "Fertig"; the field, and the marks shown over it when given, must
+    // outlive the editing.
+    void edit(RobotField* field, int features, Random* random, int paletteValue,
+              const std::vector<RobotMark>* marks = nullptr);
     bool editing() const { return field_ != nullptr; }
     FieldArea& area() { return *area_; }
     ValuePalette& palette() { return *palette_; }

@@ -414,8 +414,21 @@ void RobotWindow::newField() {
 void RobotWindow::changeCurrentField() {
     if (session_.control.running || editing_ != Editing::None) return;
     showEditor(Editing::CurrentField);
+    // The learnt path stands in red squares over the field while it is changed.
+    const RobotPath& path = world_.learnPath;
+    editMarks_.clear();
+    if (path.startColumn != kNoStartColumn) {
+        RobotMark mark{path.startColumn, path.startRow, kRedSquares};
+        editMarks_.push_back(mark);
+        for (int i = 1; i <= path.count; ++i) {
+            const StepOffset step = directionOffset(path.step(i));
+            mark.x += step.columns;
+            mark.y += step.rows;
+            editMarks_.push_back(mark);
+        }
+    }
     editor_->edit(&world_.currentField, session_.params.features, &session_.random,
-                  session_.settings.fillFeature);
+                  session_.settings.fillFeature, &editMarks_);
 }
 
 void RobotWindow::newPath() {

@@ -115,6 +115,7 @@ class RobotWindow : public ModelWindow, public RobotView {
     bool prepared_ = false;
     Editing editing_ = Editing::None;
     std::string editedFile_;
+    std::vector<RobotMark> editMarks_;  // the learnt path over a field being changed
     std::vector<QLineF> pathLines_;
     QPointF lastClick_;
 

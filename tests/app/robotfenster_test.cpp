@@ -214,6 +214,19 @@ TEST_F(RobotWindowTest, PathMenuLearnsAndQueriesThePath) {
     EXPECT_EQ(w.searchPath.count, w.learnPath.count);
     EXPECT_EQ(w.searchPath, w.learnPath);
     EXPECT_FALSE(session->control.running);
+
+    // "aktuelles Feld ändern" shows the learnt path over the field while it waits.
+    FieldEditor& editor = robot().fieldEditor();
+    const auto editorPicture = [&] {
+        action(robot(), "aktuellesfeldaendern").trigger();
+        EXPECT_TRUE(editor.isVisible());
+        const QImage picture = editor.area().picture();
+        QTest::mouseClick(&editor.doneButton(), Qt::LeftButton);
+        return picture;
+    };
+    const QImage withPath = editorPicture();
+    robot().world().learnPath = RobotPath{};
+    EXPECT_NE(editorPicture(), withPath);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
