@@ -11,11 +11,14 @@ constexpr std::size_t kNameField = 20;  // name, ending and zero padding
 
 // The telegram's body (type byte, opcode, parameters) behind its two length bytes.
 Bytes framed(std::uint8_t opcode, std::initializer_list<std::uint8_t> parameters) {
-    Bytes body{kReplyWanted, opcode};
-    body.insert(body.end(), parameters);
-    Bytes telegram{static_cast<std::uint8_t>(body.size() & 0xFF),
-                   static_cast<std::uint8_t>(body.size() >> 8)};
-    telegram.insert(telegram.end(), body.begin(), body.end());
+    const std::size_t length = 2 + parameters.size();
+    Bytes telegram;
+    telegram.reserve(2 + length);
+    telegram.push_back(static_cast<std::uint8_t>(length & 0xFF));
+    telegram.push_back(static_cast<std::uint8_t>(length >> 8));
+    telegram.push_back(kReplyWanted);
+    telegram.push_back(opcode);
+    for (const std::uint8_t p : parameters) telegram.push_back(p);
     return telegram;
 }
 
