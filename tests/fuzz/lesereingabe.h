@@ -9,8 +9,9 @@
 //   3 a matrix data file and 4 a ROM bit file, added to a matrix whose size the next two bytes
 //     choose (1 to 8192);
 //   5 the command line, its arguments separated by NUL bytes.
-// A reader that lands later (world files, sound files, replies of the robot link) becomes one more
-// mode here, with its own seeds in tests/fuzz/korpus-leser.
+// A first byte from 0xF0 on chooses the readers that came later (keeping the meaning of the older
+// seeds): 0xF0 the world files (field, maze, path, coding field), 0xF1 a WAV file, 0xF2 a reply
+// of the robot link decoded and shown as every command would.
 #pragma once
 
 #include <stdlib.h>
@@ -27,6 +28,9 @@
 #include "core/texte.h"
 #include "fuzz/einmalordner.h"
 #include "machine/datendateien.h"
+#include "nxt/nxttelegramme.h"
+#include "sound/sprachdatei.h"
+#include "worlds/weltdateien.h"
 #include "sitzung/einstellungen.h"
 #include "sitzung/kommandozeile.h"
 
@@ -125,10 +129,55 @@ inline std::string readCommandLine(std::string_view bytes) {
     return {};
 }
 
+inline std::string readWorldFiles(std::string_view bytes) {
+    RobotField field;
+    RobotField maze;
+    RobotPath path;
+    CodingField coding;
+    readFieldBytes(bytes, "f.fld.txt", field);
+    readMazeBytes(bytes, "m.irr.txt", maze);
+    readPathBytes(bytes, "w.weg.txt", path);
+    readCodingFieldBytes(bytes, "k.kod.txt", coding);
+    for (const RobotField* f : {&field, &maze})
+        if (f->columns < 0 || f->columns > 70 || f->rows < 0 || f->rows > 50)
+            return "a field larger than its store";
+    if (path.count < 0 || path.count > 1000) return "a path beyond 1000 steps";
+    return {};
+}
+
+inline std::string readWave(std::string_view bytes) {
+    SpeechFile speech;
+    readWaveBytes(speech, bytes, bytes.size());
+    return {};
+}
+
+inline std::string readNxtReply(std::string_view bytes) {
+    const Bytes reply(bytes.begin(), bytes.end());
+    replyDisplayText(reply);
+    replyBytesText(reply);
+    // The values are read only from a reply as long as the link demands for its command.
+    const auto longEnough = [&](NxtOpcode op) { return reply.size() >= replyLengthNeeded(op); };
+    if (longEnough(kGetBatteryLevel)) batteryMillivolts(reply);
+    if (longEnough(kGetOutputState)) outputStateOf(reply);
+    if (longEnough(kGetInputValues)) inputValuesOf(reply);
+    if (longEnough(kGetCurrentProgramName)) programNameOf(reply);
+    return {};
+}
+
 // Returns what went wrong, empty when nothing did.
 inline std::string readerFuzzInput(std::string_view bytes) {
     if (bytes.empty()) return {};
     const std::string_view rest = bytes.substr(1);
+    switch (static_cast<unsigned char>(bytes.front())) {
+        case 0xF0:
+            return readWorldFiles(rest);
+        case 0xF1:
+            return readWave(rest);
+        case 0xF2:
+            return readNxtReply(rest);
+        default:
+            break;
+    }
     switch (static_cast<unsigned char>(bytes.front()) % 6) {
         case 0:
             return readFileFromDisk(rest);
