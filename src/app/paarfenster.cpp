@@ -47,12 +47,7 @@ PairWindow::PairWindow(Session& session, RomWindow& rom, QWidget* parent)
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(table_, 1);
     auto* bottom = new QHBoxLayout;
-    changedPanel_ = new QLabel(central);
-    changedPanel_->setObjectName(QStringLiteral("geaendert"));
-    changedPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    changedPanel_->setAutoFillBackground(true);
-    changedPanel_->setFixedSize(18, 18);
-    bottom->addWidget(changedPanel_);
+    changedPanel_ = addChangedPanel(*bottom, central);
     namePanel_ = new FileNamePanel(central);
     namePanel_->setObjectName(QStringLiteral("dateiname"));
     namePanel_->setForm(session_.settings.pairsNameDisplay);

@@ -31,6 +31,16 @@ constexpr const char* kIncomplete =
 
 }  // namespace
 
+QLabel* addChangedPanel(QBoxLayout& row, QWidget* parent) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QStringLiteral("geaendert"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setFixedSize(18, 18);
+    row.addWidget(panel);
+    return panel;
+}
+
 void showChangedFlag(QLabel& panel, bool changed) {
     QPalette palette = panel.parentWidget() ? panel.parentWidget()->palette() : panel.palette();
     if (changed) palette.setColor(QPalette::Window, Qt::red);
@@ -48,12 +58,7 @@ RomWindow::RomWindow(Session& session, QWidget* parent) : QMainWindow(parent), s
     grid_->setObjectName(QStringLiteral("romraster"));
     column->addWidget(grid_, 1);
     auto* bottom = new QHBoxLayout;
-    changedPanel_ = new QLabel(central);
-    changedPanel_->setObjectName(QStringLiteral("geaendert"));
-    changedPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    changedPanel_->setAutoFillBackground(true);
-    changedPanel_->setFixedSize(18, 18);
-    bottom->addWidget(changedPanel_);
+    changedPanel_ = addChangedPanel(*bottom, central);
     namePanel_ = new FileNamePanel(central);
     namePanel_->setObjectName(QStringLiteral("dateiname"));
     namePanel_->setForm(session_.settings.romNameDisplay);

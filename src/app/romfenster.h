@@ -12,6 +12,7 @@
 #include "rom/paardatei.h"
 #include "rom/romabbild.h"
 
+class QBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -24,6 +25,8 @@ class Session;
 
 // The small panel of a changed flag: red while set, the window's colour otherwise.
 void showChangedFlag(QLabel& panel, bool changed);
+// The changed-flag panel of the ROM and pair windows, a small sunken square added to row.
+QLabel* addChangedPanel(QBoxLayout& row, QWidget* parent);
 
 class RomWindow : public QMainWindow {
     Q_OBJECT
