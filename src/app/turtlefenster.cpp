@@ -97,9 +97,7 @@ class TurtleWindow::PaintArea : public QWidget {
 
 TurtleWindow::TurtleWindow(Session& session, ProtocolWindow& protocol, SpeechFile& speech,
                            SoundDevice& sound, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      session_(session),
-      protocol_(protocol),
+    : ModelWindow(session, protocol, kTurtleWindowNumber, parent),
       speech_(speech),
       sound_(sound),
       world_(std::make_unique<TurtleWorld>(speech, sound)) {
@@ -273,22 +271,8 @@ void TurtleWindow::speedChanged(int ms) {
     session_.settings.turtleSpeed = ms;
 }
 
-void TurtleWindow::requestRun() {
-    runRequested_ = true;
-    show();
-    raise();
-    activateWindow();
-    // Activation starts the run; where the window system sends no activation, this does.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runRequested_) run();
-        },
-        Qt::QueuedConnection);
-}
-
 void TurtleWindow::run() {
-    runRequested_ = false;
+    takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running || recordingWait_) return;
     RunControl& control = s.control;
@@ -308,34 +292,8 @@ void TurtleWindow::run() {
     emit runFinished();
 }
 
-void TurtleWindow::stop() {
-    session_.control.stopRequested = true;
-}
-
-StepAnswer TurtleWindow::askSingleStep() {
-    const StepAnswer answer = lumor::askSingleStep(this, session_.settings, session_.lists);
-    if (answer == StepAnswer::Cancel) {
-        session_.settings.singleStep = false;
-        emit singleStepChanged(false);
-    }
-    return answer;
-}
-
 void TurtleWindow::askContinue(const std::string& text) {
     askToContinue(this, toQt(text), session_.settings, session_.lists);
-}
-
-void TurtleWindow::toggleProtocol() {
-    const bool on = !session_.settings.protocol;
-    session_.settings.protocol = on;
-    session_.control.showProtocol = on;
-    protocol_.setVisible(on);
-    emit protocolToggled(on);
-}
-
-void TurtleWindow::closeButton() {
-    session_.control.stopRequested = true;
-    if (!session_.control.running) close();
 }
 
 std::string TurtleWindow::relativeName(const QString& chosen, const char* extension) const {
@@ -428,36 +386,17 @@ void TurtleWindow::stopRecording() {
 
 bool TurtleWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) bringBackIntoView(*this);
-    if (event->type() == QEvent::WindowActivate && runRequested_)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (runRequested_) run();
-            },
-            Qt::QueuedConnection);
-    return QWidget::event(event);
+    return ModelWindow::event(event);
 }
 
 void TurtleWindow::closeEvent(QCloseEvent* event) {
-    session_.control.stopRequested = true;
     recordingWait_ = false;
-    storeGeometry();
-    event->accept();
+    ModelWindow::closeEvent(event);
 }
 
 void TurtleWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ModelWindow::resizeEvent(event);
     layOut();
-    storeGeometry();
-}
-
-void TurtleWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    storeGeometry();
-}
-
-void TurtleWindow::storeGeometry() {
-    if (isVisible()) storeWindowGeometry(*this, session_.settings, kTurtleWindowNumber);
 }
 
 }  // namespace lumor

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/fensterwirt.h"
+#include "app/modellfenster.h"
 #include "worlds/turtle.h"
 
 class QLabel;
@@ -22,7 +22,7 @@ namespace lumor {
 class Session;
 class ProtocolWindow;
 
-class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
+class TurtleWindow : public ModelWindow, public TurtleView {
     Q_OBJECT
   public:
     TurtleWindow(Session& session, ProtocolWindow& protocol, SpeechFile& speech, SoundDevice& sound,
@@ -30,12 +30,7 @@ class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
     ~TurtleWindow() override;
 
     TurtleWorld& world() { return *world_; }
-    // The main window's "Start": the window is shown and runs the program when activated.
-    void requestRun();
-    // Runs the entered program now ("Start"); nothing while a run goes on or when no program is
-    // entered.
-    void run();
-    void stop();  // "Stopp"
+    void run() override;
     int speed() const;
     void setSpeed(int ms);
     QString positionText() const;
@@ -60,7 +55,6 @@ class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
     std::function<void(const std::string& message)> showMessage;
 
     // The run's host reaches the window through these.
-    StepAnswer askSingleStep() override;
     void matrixViewsDue(bool endOfRun) override {
         if (repaintViews) repaintViews(endOfRun);
     }
@@ -77,36 +71,24 @@ class TurtleWindow : public QWidget, public RunWindow, public TurtleView {
     void recordingChanged(bool on) override;
     void fileMessage(const std::string& message) override;
 
-  signals:
-    void runFinished();
-    void singleStepChanged(bool on);
-    void protocolToggled(bool on);
-
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     class PaintArea;
     void layOut();
-    void toggleProtocol();
-    void closeButton();
     void speedChanged(int ms);
-    void storeGeometry();
     void startRecording();  // "Aufnahme"
     void stopRecording();   // the second "Stopp"
     void setRecordingButtons(bool shown);
     // The chosen name relative to the program folder, with the extension when it has no ".".
     std::string relativeName(const QString& chosen, const char* extension) const;
 
-    Session& session_;
-    ProtocolWindow& protocol_;
     SpeechFile& speech_;
     SoundDevice& sound_;
     std::unique_ptr<TurtleWorld> world_;
-    bool runRequested_ = false;
     bool recording_ = false;
     bool recordingWait_ = false;
     std::string recordingFile_;
