@@ -47,6 +47,7 @@ void MainWindow::buildViewWindows() {
         [this](const std::string& message) { dialogs.showError(toQt(message)); });
     speech_ = std::make_unique<SpeechWindow>(session_, speechFile_, *sound_);
     turtle_ = std::make_unique<TurtleWindow>(session_, *protocol_, speechFile_, *sound_);
+    openBeside(*turtle_, *this);
     turtle_->repaintViews = [this](bool) { matrixViews_->refreshAll(); };
     turtle_->showMessage = [this](const std::string& message) { showMessage(toQt(message), true); };
     turtle_->showSpeechWindow = [this] {

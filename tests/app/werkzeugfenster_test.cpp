@@ -19,6 +19,7 @@
 #include "app/matrixansicht.h"
 #include "app/protokollfenster.h"
 #include "app/schwellfenster.h"
+#include "app/turtlefenster.h"
 #include "app/zoomfenster.h"
 #include "programmordnerkopie.h"
 #include "sitzung/sitzung.h"
@@ -135,6 +136,7 @@ TEST_F(ToolWindowTest, WindowsWithoutAStoredPlaceOpenBesideTheMainWindowNotOverI
     trigger("befehle");
     trigger("programmtabelle");
     window->durovuWindow().show();
+    window->turtleWindow().show();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == window.get() || !w->isVisible()) continue;
         EXPECT_FALSE(w->frameGeometry().intersects(menuOnScreen()))
