@@ -59,12 +59,13 @@ struct Machine {
 
 void BM_Cycle(benchmark::State& bench) {
     Machine m(static_cast<int>(bench.range(0)));
+    bool present = addressPresent(m.context, m.state);
     for (auto _ : bench) {
-        if (!addressPresent(m.context, m.state)) bench.SkipWithError("the loop ended");
+        if (!present) bench.SkipWithError("the loop ended");
         fetch(m.context, m.state);
         executeCommand(m.context, m.state);
         ++m.state.cycles;
-        m.state.address.copyFrom(m.state.next, m.params.matrixSize);
+        present = advance(m.context, m.state);
     }
     bench.counters["cycles/s"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);

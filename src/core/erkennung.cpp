@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/zahlen.h"
@@ -65,19 +66,70 @@ namespace lumor {
 
 CommandRecogniser::CommandRecogniser(const CommandTable& commands, const ModelParams& params)
     : n_(std::clamp(params.matrixSize, 0, kMaxSize)), tolerance_(similarityTolerance(params)) {
+    const int words = wordsFor(n_);
     for (const CommandEntry& e : commands.entries) {
         Code code;
-        for (int i = 0; i < wordsFor(n_); ++i) {
+        for (int i = 0; i < words; ++i) {
             const Word w = e.code.word(i) & maskOfWord(n_, i);
+            flatCodes_.push_back(w);
             if (w) code.words.emplace_back(i, w);
             code.bits += std::popcount(w);
         }
         codes_.push_back(std::move(code));
     }
+    exact_.assign(std::bit_ceil(4 * codes_.size() + 1), Exact{});
+    const std::size_t mask = exact_.size() - 1;
+    for (int k = 1; k <= static_cast<int>(codes_.size()); ++k) {
+        const Vector& code = commands.entries[static_cast<std::size_t>(k - 1)].code;
+        const std::size_t hash = hashOf(code);
+        std::size_t slot = hash & mask;
+        // Equal codes share one slot: the search's answer is the same for both.
+        while (exact_[slot].code && !(exact_[slot].hash == hash && isCode(code, exact_[slot].code)))
+            slot = (slot + 1) & mask;
+        if (!exact_[slot].code)
+            exact_[slot] = {hash, k, search(code, codes_[static_cast<std::size_t>(k - 1)].bits)};
+    }
 }
 
-int CommandRecogniser::indexOf(const Vector& x) const {
-    const int bits = x.count(n_);
+std::size_t CommandRecogniser::hashOf(const Vector& x) const {
+    // Folds that the compiler runs several words at a time; codes that fold alike only cost
+    // another probe.
+    const int words = wordsFor(n_);
+    Word folded = 0;
+    Word sum = 0;
+    for (int i = 0; i + 1 < words; ++i) {
+        folded ^= x.word(i);
+        sum += x.word(i);
+    }
+    if (words > 0) {
+        const Word last = x.word(words - 1) & maskOfWord(n_, words - 1);
+        folded ^= last;
+        sum += last;
+    }
+    const std::uint64_t h = (folded ^ std::rotl(sum, 29)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+bool CommandRecogniser::isCode(const Vector& x, int k) const {
+    const int words = wordsFor(n_);
+    if (words == 0) return true;
+    const Word* code = flatCodes_.data() + static_cast<std::size_t>(k - 1) * words;
+    Word differ = 0;
+    for (int i = 0; i + 1 < words; ++i) differ |= x.word(i) ^ code[i];
+    differ |= (x.word(words - 1) & maskOfWord(n_, words - 1)) ^ code[words - 1];
+    return differ == 0;
+}
+
+CommandRecogniser::Decoded CommandRecogniser::decode(const Vector& x) const {
+    const std::size_t mask = exact_.size() - 1;
+    const std::size_t hash = hashOf(x);
+    for (std::size_t slot = hash & mask; exact_[slot].code; slot = (slot + 1) & mask)
+        if (exact_[slot].hash == hash && isCode(x, exact_[slot].code))
+            return {exact_[slot].answer, exact_[slot].code};
+    return {search(x, x.count(n_)), 0};
+}
+
+int CommandRecogniser::search(const Vector& x, int bits) const {
     for (int k = static_cast<int>(codes_.size()); k >= 1; --k) {
         const Code& code = codes_[static_cast<std::size_t>(k - 1)];
         if (std::abs(bits - code.bits) > tolerance_) continue;

@@ -5,6 +5,7 @@
 // directly; it never consults the associative matrices.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,22 +46,45 @@ Vector variableCodeOf(std::string_view name, const std::vector<VariableEntry>& v
 namespace lumor {
 
 // Recognises command codes the way commandWordOf does, for a run that decodes a command every
-// cycle: each code keeps only its non-zero words, so a recalled Vector is read once and then
-// compared with every code through a handful of words.
+// cycle. A recalled command is nearly always exactly one of the codes: those are found through a
+// small hash table whose entries already hold the answer of the full search. Any other Vector is
+// compared with every code, each code keeping only its non-zero words.
 class CommandRecogniser {
   public:
     CommandRecogniser(const CommandTable& commands, const ModelParams& params);
     // The index of the last entry whose code is similar to x, 0 when none is.
-    int indexOf(const Vector& x) const;
+    int indexOf(const Vector& x) const { return decode(x).index; }
+    struct Decoded {
+        int index = 0;  // as indexOf
+        int code = 0;   // the entry whose code x is exactly, 0 when x is none of them
+    };
+    Decoded decode(const Vector& x) const;
+    // Whether x is exactly the code of entry k (1-based) in 1..n.
+    bool isCode(const Vector& x, int k) const;
+    // isPresent(x, params) with the tolerance worked out once.
+    bool present(const Vector& x) const { return x.count(n_) > tolerance_; }
+    int tolerance() const { return tolerance_; }
 
   private:
     struct Code {
         int bits = 0;
         std::vector<std::pair<int, Word>> words;  // index and value of every non-zero word
     };
+    struct Exact {
+        std::size_t hash = 0;  // the code's full hash, so that most other probes end here
+        int code = 0;          // 1-based entry whose code this is; 0: a free slot
+        int answer = 0;        // what the full search answers for exactly that code
+    };
+    std::size_t hashOf(const Vector& x) const;
+    int search(const Vector& x, int bits) const;
+
     int n_ = 0;
     int tolerance_ = 0;
     std::vector<Code> codes_;
+    // Every code masked to 1..n, word for word, one after the other: the exact check compares
+    // whole codes without a branch per word.
+    std::vector<Word> flatCodes_;
+    std::vector<Exact> exact_;  // open addressing, a power of two above four times the codes
 };
 
 }  // namespace lumor

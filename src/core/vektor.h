@@ -62,8 +62,12 @@ class Vector {
 
     // Number of set positions among 1..n.
     int count(int n) const {
+        if (n <= 0) return 0;
+        // Whole words without a mask, so that the loop stays a plain sum; then the partial one.
+        const int full = n / kWordBits;
         int c = 0;
-        for (int i = 0; i < wordsFor(n); ++i) c += std::popcount(w_[i] & maskOfWord(n, i));
+        for (int i = 0; i < full; ++i) c += std::popcount(w_[i]);
+        if (n % kWordBits) c += std::popcount(w_[full] & maskOfWord(n, full));
         return c;
     }
     bool none(int n) const {
@@ -73,9 +77,14 @@ class Vector {
     }
     // Equality over positions 1..n only.
     bool sameAs(const Vector& other, int n) const {
-        for (int i = 0; i < wordsFor(n); ++i)
-            if ((w_[i] ^ other.w_[i]) & maskOfWord(n, i)) return false;
-        return true;
+        if (n <= 0) return true;
+        // One test at the end instead of a branch per word: the registers compared in a run are
+        // short, and an early exit mispredicts more than it saves.
+        const int full = n / kWordBits;
+        Word differ = 0;
+        for (int i = 0; i < full; ++i) differ |= w_[i] ^ other.w_[i];
+        if (n % kWordBits) differ |= (w_[full] ^ other.w_[full]) & maskOfWord(n, full);
+        return differ == 0;
     }
     // Number of positions among 1..n where the two differ.
     int distance(const Vector& other, int n) const {
@@ -107,6 +116,15 @@ class Vector {
     // The register operations of a run touch only the words that hold positions 1..n.
     void copyFrom(const Vector& o, int n) {
         for (int i = 0; i < wordsFor(n); ++i) w_[i] = o.w_[i];
+    }
+    // copyFrom, returning the number of set positions among 1..n it copied.
+    int copyCounting(const Vector& o, int n) {
+        if (n <= 0) return 0;
+        const int full = n / kWordBits;
+        int c = 0;
+        for (int i = 0; i < full; ++i) c += std::popcount(w_[i] = o.w_[i]);
+        if (n % kWordBits) c += std::popcount((w_[full] = o.w_[full]) & maskOfWord(n, full));
+        return c;
     }
     void orWith(const Vector& o, int n) {
         for (int i = 0; i < wordsFor(n); ++i) w_[i] |= o.w_[i];

@@ -23,14 +23,21 @@ void recallInto(const MachineContext& c, RunState& s, MatrixIndex which, const V
     // Straight into the output register (recall allows the question to be that register too);
     // a failed recall leaves it all 0.
     recall(*c.matrices, which, question, s.output, ok, percent);
-    if (!ok) s.output.clear(c.params->matrixSize);
+    // An entered program's failed recall has already cleared it.
+    if (!ok && !c.matrices->programEntered) s.output.clear(c.params->matrixSize);
     s.outputPercent = ok ? percent : 0.0;
+}
+
+// Whether C is still the command the last fetch decoded.
+bool stillDecoded(const MachineContext& c, const RunState& s) {
+    if (s.decodedIndex < 0) return false;
+    if (s.decodedCode) return s.recogniser && s.recogniser->isCode(s.command, s.decodedCode);
+    return s.command.sameAs(s.decodedCommand, c.params->matrixSize);
 }
 
 // The index of C's command word: through the run's prepared codes when there are some.
 int indexOf(const MachineContext& c, const RunState& s) {
-    if (s.decodedIndex >= 0 && s.command.sameAs(s.decodedCommand, c.params->matrixSize))
-        return s.decodedIndex;
+    if (stillDecoded(c, s)) return s.decodedIndex;
     if (s.recogniser) return s.recogniser->indexOf(s.command);
     const auto word = commandWordOf(s.command, *c.commands, *c.params);
     return word ? c.commands->indexOf(*word) : 0;
@@ -64,7 +71,12 @@ void startRun(const MachineContext& c, RunState& s, const ProgramTable& program)
 }
 
 bool addressPresent(const MachineContext& c, const RunState& s) {
-    return isPresent(s.address, *c.params);
+    return s.recogniser ? s.recogniser->present(s.address) : isPresent(s.address, *c.params);
+}
+
+bool advance(const MachineContext& c, RunState& s) {
+    const int bits = s.address.copyCounting(s.next, c.params->matrixSize);
+    return bits > (s.recogniser ? s.recogniser->tolerance() : similarityTolerance(*c.params));
 }
 
 void fetch(const MachineContext& c, RunState& s) {
@@ -73,7 +85,8 @@ void fetch(const MachineContext& c, RunState& s) {
         bool ok = false;
         double p = 0;
         recall(m, which, s.address, into, ok, p);
-        if (!ok) into.clear(c.params->matrixSize);
+        // An entered program's failed recall has already cleared it.
+        if (!ok && !m.programEntered) into.clear(c.params->matrixSize);
         percent = ok ? p : 0.0;
     };
     double ignored = 0;
@@ -82,15 +95,23 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kParam1Matrix, s.param1, ignored);
     ask(kParam2Matrix, s.param2, ignored);
     const int previous = s.decodedIndex;
-    s.decodedIndex = -1;
-    const int index = indexOf(c, s);
-    s.decodedCommand.copyFrom(s.command, c.params->matrixSize);
+    int index = 0;
+    s.decodedCode = 0;
+    if (s.recogniser) {
+        const CommandRecogniser::Decoded decoded = s.recogniser->decode(s.command);
+        index = decoded.index;
+        s.decodedCode = decoded.code;
+    } else {
+        const auto word = commandWordOf(s.command, *c.commands, *c.params);
+        index = word ? c.commands->indexOf(*word) : 0;
+    }
+    if (!s.decodedCode) s.decodedCommand.copyFrom(s.command, c.params->matrixSize);
     s.decodedIndex = index;
     // A loop decodes the same few commands over and over: the word is copied only when it
     // changes (only fetch writes it, and a run starts with none).
     if (index != previous) s.word = index ? c.commands->at(index).name : std::string();
-    s.isOutputCommand = s.recogniser && index ? s.recogniser->showsOutput(index)
-                                              : isOutputWord(s.word);
+    s.isOutputCommand =
+        s.recogniser && index ? s.recogniser->showsOutput(index) : isOutputWord(s.word);
 }
 
 int currentLineNumber(const MachineContext& c, const RunState& s) {
@@ -150,10 +171,10 @@ void executeCommand(const MachineContext& c, RunState& s) {
             s.outputShown = true;
             break;
         case CommonCommand::Nullspringe:
-            if (s.output.none(n)) s.next = s.param1;
+            if (s.output.none(n)) s.next.copyFrom(s.param1, n);
             break;
         case CommonCommand::Gleichspringe:
-            if (s.input.sameAs(s.output, n)) s.next = s.param1;
+            if (s.input.sameAs(s.output, n)) s.next.copyFrom(s.param1, n);
             break;
         case CommonCommand::Hole:
             learn(shortTerm, s.param1, s.output);

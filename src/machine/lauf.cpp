@@ -63,7 +63,8 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
     const auto stopSignalled = [&control] {
         return control.stopSignal && control.stopSignal->load(std::memory_order_relaxed);
     };
-    while (addressPresent(c, s) && !control.stopRequested && !stopSignalled()) {
+    bool present = addressPresent(c, s);
+    while (present && !control.stopRequested && !stopSignalled()) {
         fetch(c, s);
         const bool protocolCommand = host.protocolVisible() && switches.commands;
         s.commandLine = protocolCommand || host.wantsCommandLine() ? currentLineNumber(c, s) : 0;
@@ -88,7 +89,7 @@ RunResult runProgram(const MachineContext& c, RunState& s, const ProgramTable& p
         ++s.cycles;
         if (control.cycleLimit && !control.stopRequested)
             control.stopRequested = s.cycles >= *control.cycleLimit;
-        s.address.copyFrom(s.next, c.params->matrixSize);
+        present = advance(c, s);
     }
 
     host.protocolLine(model.endLine(run, host.nowMs() - started));

@@ -82,9 +82,12 @@ struct RunState {
     int commandLine = 0;
     // The model's command codes, prepared at the start of a run for the decoding of every cycle.
     std::shared_ptr<const RunRecogniser> recogniser;
-    // The command the last fetch decoded, so that carrying it out needs no second search.
-    Vector decodedCommand;
+    // What the last fetch decoded, so that carrying the command out needs no second search:
+    // the entry index, and the entry whose code C was exactly (then C is checked against that
+    // code) or else a copy of C.
     int decodedIndex = -1;
+    int decodedCode = 0;
+    Vector decodedCommand;
     // Messages of the last command for the host (a data file that failed), and the data files
     // whose failure was reported in this run: each is reported once.
     std::vector<std::string> messages;
@@ -116,6 +119,9 @@ void executeCommand(const MachineContext& context, RunState& state);
 
 // True while a cycle can run: the current address is present.
 bool addressPresent(const MachineContext& context, const RunState& state);
+// The end of a cycle: the recalled next address becomes the current one (A := B). Returns
+// addressPresent for it, counted while copying.
+bool advance(const MachineContext& context, RunState& state);
 
 // The number of the machine line the current address belongs to, from the line-number matrix:
 // its first set position, N + 1 when none.

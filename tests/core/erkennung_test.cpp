@@ -69,7 +69,8 @@ TEST(SymbolRecognition, VariablesAreFoundByExactCodeAndByName) {
 namespace lumor {
 namespace {
 
-// The prepared recogniser answers as the plain search does, for exact, near and far vectors.
+// The prepared recogniser answers as the plain search does, for exact, near and far vectors, also
+// where an exact code is near a later one (the later one wins) and where positions above n are set.
 TEST(CommandRecogniserTest, AgreesWithThePlainSearch) {
     ModelParams params;
     params.matrixSize = 1000;
@@ -85,9 +86,14 @@ TEST(CommandRecogniserTest, AgreesWithThePlainSearch) {
     }
     table.entries.push_back(table.entries[3]);  // a duplicate: the last one wins
     table.entries.back().name = "doppelt";
+    table.entries.push_back(table.entries[7]);  // one position away: similar to entry 7
+    table.entries.back().code.flip(table.entries[7].code.firstSet(1000));
+    table.entries.back().name = "nah";
+    table.entries[12].code.set(1001);  // beyond n: not part of the code
     const CommandRecogniser recogniser(table, params);
-    for (int trial = 0; trial < 500; ++trial) {
-        Vector x = table.entries[static_cast<std::size_t>(trial % 31)].code;
+    for (int trial = 0; trial < 600; ++trial) {
+        Vector x = table.entries[static_cast<std::size_t>(trial % 32)].code;
+        if (trial % 7 == 0) x.set(1000 + trial % 50 + 1);
         for (int flips = trial % 5; flips > 0; --flips) x.flip(pos(rng));
         const int index = recogniser.indexOf(x);
         const auto word = commandWordOf(x, table, params);

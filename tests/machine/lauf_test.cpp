@@ -129,6 +129,31 @@ TEST(CommandSet, UnknownCommandKeepsTheOutputShown) {
     EXPECT_EQ(f.state.output, (Vector{255, 256}));
 }
 
+// A command recalled one position short of its code (a damaged cell) is recognised within the
+// tolerance and carried out; changed after the fetch into no command at all, it is not.
+TEST(CommandSet, NearCommandIsCarriedOutAndItsLaterChangeSeen) {
+    MachineFixture f;
+    f.translate("merke *1 = *11\nzeige *1");
+    f.context.variables = &f.translator->variables();
+    enterProgram(f.matrices, f.translator->program(), 256);
+    const MachineLine& second = f.translator->program().line(2);
+    clearCell(f.matrices[kCommandMatrix], second.address.firstSet(256),
+              second.command.firstSet(256));
+    startRun(f.context, f.state, f.translator->program());
+    fetch(f.context, f.state);
+    executeCommand(f.context, f.state);
+    f.state.address = f.state.next;
+    fetch(f.context, f.state);
+    EXPECT_FALSE(f.state.command.sameAs(second.command, 256));
+    EXPECT_EQ(f.state.word, "zeige");
+    executeCommand(f.context, f.state);
+    EXPECT_EQ(f.state.output, (Vector{255, 256}));
+    f.state.output.clear();
+    f.state.command = Vector{1, 2, 3};
+    executeCommand(f.context, f.state);
+    EXPECT_TRUE(f.state.output.none(256));
+}
+
 TEST(CommandSet, DiceSetsUpToRandomBitsPositions) {
     MachineFixture f("matsize = 256\nzufallsbits = 3\n$wuerfle = %\n");
     for (int i = 0; i < 20; ++i) {
