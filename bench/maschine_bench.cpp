@@ -3,7 +3,10 @@
 // decoding the command and carrying it out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,15 +60,44 @@ struct Machine {
     RunState state;
 };
 
+// One cycle as the run loop makes it, without pauses and hosts.
+bool cycle(Machine& m) {
+    fetch(m.context, m.state);
+    executeCommand(m.context, m.state);
+    ++m.state.cycles;
+    return advance(m.context, m.state);
+}
+
+// The addresses the loop walks through, in order, for recalling without running.
+std::vector<Vector> addressesOfTheLoop(Machine& m) {
+    std::vector<Vector> addresses;
+    for (int i = 0; i < 64; ++i) {
+        addresses.push_back(m.state.address);
+        cycle(m);
+    }
+    return addresses;
+}
+
+// Just the four recalls a cycle at that address makes.
+struct Recalls {
+    Vector next, command, p1, p2;
+    void at(MatrixSet& matrices, const Vector& a) {
+        bool ok = false;
+        double percent = 0;
+        recall(matrices, kSequenceMatrix, a, next, ok, percent);
+        recall(matrices, kCommandMatrix, a, command, ok, percent);
+        recall(matrices, kParam1Matrix, a, p1, ok, percent);
+        recall(matrices, kParam2Matrix, a, p2, ok, percent);
+        benchmark::DoNotOptimize(next);
+    }
+};
+
 void BM_Cycle(benchmark::State& bench) {
     Machine m(static_cast<int>(bench.range(0)));
     bool present = addressPresent(m.context, m.state);
     for (auto _ : bench) {
         if (!present) bench.SkipWithError("the loop ended");
-        fetch(m.context, m.state);
-        executeCommand(m.context, m.state);
-        ++m.state.cycles;
-        present = advance(m.context, m.state);
+        present = cycle(m);
     }
     bench.counters["cycles/s"] =
         benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
@@ -74,25 +106,63 @@ void BM_Cycle(benchmark::State& bench) {
 // The same walk through the loop, but only the four recalls of each cycle.
 void BM_FourRecalls(benchmark::State& bench) {
     Machine m(static_cast<int>(bench.range(0)));
-    std::vector<Vector> addresses;
-    for (int i = 0; i < 64; ++i) {
-        addresses.push_back(m.state.address);
-        fetch(m.context, m.state);
-        executeCommand(m.context, m.state);
-        m.state.address = m.state.next;
-    }
-    Vector next, command, p1, p2;
+    const std::vector<Vector> addresses = addressesOfTheLoop(m);
+    Recalls r;
     std::size_t i = 0;
-    for (auto _ : bench) {
-        const Vector& a = addresses[i++ % addresses.size()];
-        bool ok = false;
-        double percent = 0;
-        recall(m.matrices, kSequenceMatrix, a, next, ok, percent);
-        recall(m.matrices, kCommandMatrix, a, command, ok, percent);
-        recall(m.matrices, kParam1Matrix, a, p1, ok, percent);
-        recall(m.matrices, kParam2Matrix, a, p2, ok, percent);
-        benchmark::DoNotOptimize(next);
+    for (auto _ : bench) r.at(m.matrices, addresses[i++ % addresses.size()]);
+}
+
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+struct PairedRatio {
+    double median, low, high;  // median and quartiles of the rounds' ratios
+};
+
+// The ratio measured in pairs: each round times a batch of cycles and right after it (or right
+// before, every other round) a batch of the same cycles' recalls, so that both meet the same
+// state of the machine; separate benchmarks, even interleaved, drift apart by more than the
+// difference sought.
+PairedRatio pairedRatio(int n) {
+    Machine running(n);
+    Machine recalling(n);
+    const std::vector<Vector> addresses = addressesOfTheLoop(recalling);
+    Recalls r;
+    const int batch = n == 8192 ? 400 : 4000;
+    std::size_t next = 0;
+    auto timeCycles = [&] {
+        const double start = threadCpuNs();
+        for (int i = 0; i < batch; ++i)
+            if (!cycle(running)) std::abort();  // the loop never ends
+        return threadCpuNs() - start;
+    };
+    auto timeRecalls = [&] {
+        const double start = threadCpuNs();
+        for (int i = 0; i < batch; ++i)
+            r.at(recalling.matrices, addresses[next++ % addresses.size()]);
+        return threadCpuNs() - start;
+    };
+    timeCycles();
+    timeRecalls();
+    std::vector<double> ratios;
+    for (int round = 0; round < 201; ++round) {
+        double cycles = 0;
+        double recalls = 0;
+        if (round % 2) {
+            recalls = timeRecalls();
+            cycles = timeCycles();
+        } else {
+            cycles = timeCycles();
+            recalls = timeRecalls();
+        }
+        ratios.push_back(cycles / recalls);
     }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t k = ratios.size();
+    return {ratios[k / 2], ratios[k / 4], ratios[3 * k / 4]};
 }
 
 BENCHMARK(BM_Cycle)->Arg(1024)->Arg(8192);
@@ -104,7 +174,7 @@ int main(int argc, char** argv) {
     // Several repetitions in random order and CPU time, so that other work on the machine meets
     // the cycle and its recalls alike; flags given on the command line come later and win.
     std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=9";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char aggregates[] = "--benchmark_report_aggregates_only=true";
     args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
@@ -112,12 +182,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     lumor::bench::RatioReporter reporter(/*cpuTime=*/true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (medians, CPU time):\n");
-    for (const char* n : {"1024", "8192"}) {
-        const double cycle = reporter.time(std::string("BM_Cycle/") + n);
-        const double recalls = reporter.time(std::string("BM_FourRecalls/") + n);
-        std::printf("  N=%-5s one cycle / its four recalls = %5.2f   (%.0f cycles per second)\n", n,
-                    cycle / recalls, 1e9 / cycle);
+    std::printf(
+        "\nRatios (CPU time; 201 rounds of a batch of cycles against a batch of their recalls):\n");
+    for (const int n : {1024, 8192}) {
+        const PairedRatio ratio = pairedRatio(n);
+        const double cycle = reporter.time("BM_Cycle/" + std::to_string(n));
+        std::printf(
+            "  N=%-5d one cycle / its four recalls = %5.2f  (quartiles %.2f-%.2f; aim <= 1.2)   "
+            "%.0f cycles per second\n",
+            n, ratio.median, ratio.low, ratio.high, 1e9 / cycle);
     }
     benchmark::Shutdown();
     return 0;

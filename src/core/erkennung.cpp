@@ -88,6 +88,7 @@ CommandRecogniser::CommandRecogniser(const CommandTable& commands, const ModelPa
             slot = (slot + 1) & mask;
         if (!exact_[slot].code)
             exact_[slot] = {hash, k, search(code, codes_[static_cast<std::size_t>(k - 1)].bits)};
+        answers_.push_back(exact_[slot].answer);
     }
 }
 
@@ -108,16 +109,6 @@ std::size_t CommandRecogniser::hashOf(const Vector& x) const {
     }
     const std::uint64_t h = (folded ^ std::rotl(sum, 29)) * 0x9E3779B97F4A7C15ULL;
     return static_cast<std::size_t>(h ^ (h >> 31));
-}
-
-bool CommandRecogniser::isCode(const Vector& x, int k) const {
-    const int words = wordsFor(n_);
-    if (words == 0) return true;
-    const Word* code = flatCodes_.data() + static_cast<std::size_t>(k - 1) * words;
-    Word differ = 0;
-    for (int i = 0; i + 1 < words; ++i) differ |= x.word(i) ^ code[i];
-    differ |= (x.word(words - 1) & maskOfWord(n_, words - 1)) ^ code[words - 1];
-    return differ == 0;
 }
 
 CommandRecogniser::Decoded CommandRecogniser::decode(const Vector& x) const {

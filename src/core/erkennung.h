@@ -59,8 +59,25 @@ class CommandRecogniser {
         int code = 0;   // the entry whose code x is exactly, 0 when x is none of them
     };
     Decoded decode(const Vector& x) const;
+    // decode, trying first whether x is exactly the code of entry `expected` (0: no guess). A run
+    // guesses the command that followed the previous one last time, and a loop is nearly always
+    // right: the guess then costs one comparison instead of the hash and the comparison.
+    Decoded decode(const Vector& x, int expected) const {
+        if (expected && isCode(x, expected))
+            return {answers_[static_cast<std::size_t>(expected - 1)], expected};
+        return decode(x);
+    }
+    int entries() const { return static_cast<int>(codes_.size()); }
     // Whether x is exactly the code of entry k (1-based) in 1..n.
-    bool isCode(const Vector& x, int k) const;
+    bool isCode(const Vector& x, int k) const {
+        const int words = wordsFor(n_);
+        if (words == 0) return true;
+        const Word* code = flatCodes_.data() + static_cast<std::size_t>(k - 1) * words;
+        Word differ = 0;
+        for (int i = 0; i + 1 < words; ++i) differ |= x.word(i) ^ code[i];
+        differ |= (x.word(words - 1) & maskOfWord(n_, words - 1)) ^ code[words - 1];
+        return differ == 0;
+    }
     // isPresent(x, params) with the tolerance worked out once.
     bool present(const Vector& x) const { return x.count(n_) > tolerance_; }
     int tolerance() const { return tolerance_; }
@@ -84,6 +101,7 @@ class CommandRecogniser {
     // Every code masked to 1..n, word for word, one after the other: the exact check compares
     // whole codes without a branch per word.
     std::vector<Word> flatCodes_;
+    std::vector<int> answers_;  // what decode answers for exactly each entry's code
     std::vector<Exact> exact_;  // open addressing, a power of two above four times the codes
 };
 

@@ -33,7 +33,7 @@ constexpr Word maskOfWord(int n, int i) {
     return (Word{1} << (n - bitsBefore)) - 1;
 }
 
-class Vector {
+class alignas(64) Vector {
   public:
     Vector() = default;
     Vector(std::initializer_list<int> positions) {

@@ -96,9 +96,14 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kParam2Matrix, s.param2, ignored);
     const int previous = s.decodedIndex;
     int index = 0;
+    const auto before = static_cast<std::size_t>(s.decodedCode);
     s.decodedCode = 0;
     if (s.recogniser) {
-        const CommandRecogniser::Decoded decoded = s.recogniser->decode(s.command);
+        const auto codes = static_cast<std::size_t>(s.recogniser->entries()) + 1;
+        if (s.followedBy.size() != codes) s.followedBy.assign(codes, 0);
+        const CommandRecogniser::Decoded decoded =
+            s.recogniser->decode(s.command, s.followedBy[before < codes ? before : 0]);
+        if (before < codes) s.followedBy[before] = decoded.code;
         index = decoded.index;
         s.decodedCode = decoded.code;
     } else {

@@ -88,6 +88,9 @@ struct RunState {
     int decodedIndex = -1;
     int decodedCode = 0;
     Vector decodedCommand;
+    // For each exact code (0: none), the one decoded right after it the last time: the guess
+    // the next fetch checks first.
+    std::vector<int> followedBy;
     // Messages of the last command for the host (a data file that failed), and the data files
     // whose failure was reported in this run: each is reported once.
     std::vector<std::string> messages;

@@ -98,6 +98,9 @@ TEST(CommandRecogniserTest, AgreesWithThePlainSearch) {
         const int index = recogniser.indexOf(x);
         const auto word = commandWordOf(x, table, params);
         EXPECT_EQ(index ? std::optional<std::string>(table.at(index).name) : std::nullopt, word);
+        // A guess, right or wrong, never changes the answer.
+        const int guess = trial % 33;
+        EXPECT_EQ(recogniser.decode(x, guess).index, index) << trial;
     }
 }
 
