@@ -274,18 +274,9 @@ void Durovu9Window::run() {
     setWindowTitle(QStringLiteral(" Durovu 9 [%1]").arg(s.params.matrixSize));
     clearFields();
 
-    RunControl& control = s.control;
-    control.speedMs = speed();
-    control.singleStep = s.settings.singleStep;
-    control.animation = s.settings.animation;
-    control.showProtocol = s.settings.protocol;
-    control.pauses = true;
-    QtMachineHost host(*this, protocol_);
     runningLineShown_.invalidate();
-    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions());
+    runModel(bareMachine(), speed());
     if (showRunningLine) showRunningLine(0);
-    s.settings.singleStep = control.singleStep;
     emit runFinished();
 }
 

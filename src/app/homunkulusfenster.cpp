@@ -272,16 +272,7 @@ void HomunculusWindow::run() {
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running || editing_) return;
     if (modelKindOf(s.params.name) != ModelKind::Homunkulus) return;
-    RunControl& control = s.control;
-    control.speedMs = speed();
-    control.singleStep = s.settings.singleStep;
-    control.animation = s.settings.animation;
-    control.showProtocol = s.settings.protocol;
-    control.pauses = true;
-    QtMachineHost host(*this, protocol_);
-    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions(), world_);
-    s.settings.singleStep = control.singleStep;
+    runModel(world_, speed());
     emit runFinished();
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "app/fenstergeometrie.h"
+#include "app/fensterwirt.h"
 #include "app/protokollfenster.h"
 #include "app/rueckfragen.h"
 #include "sitzung/sitzung.h"
@@ -107,6 +108,20 @@ void ModelWindow::keyPressEvent(QKeyEvent* event) {
 
 void ModelWindow::storeGeometry() {
     if (isVisible()) storeWindowGeometry(*this, session_.settings, windowNumber_);
+}
+
+void ModelWindow::runModel(ModelExecutor& model, int speedMs) {
+    Session& s = session_;
+    RunControl& control = s.control;
+    control.speedMs = speedMs;
+    control.singleStep = s.settings.singleStep;
+    control.animation = s.settings.animation;
+    control.showProtocol = s.settings.protocol;
+    control.pauses = true;
+    QtMachineHost host(*this, protocol_);
+    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
+               s.translator().switches(), s.displayOptions(), model);
+    s.settings.singleStep = control.singleStep;
 }
 
 }  // namespace lumor

@@ -3,9 +3,8 @@
 // activated; "Stopp", "Protokoll" and "Schließen"; the single-step question of its runs; and its
 // place in the settings under its window number.
 //
-// A model window derives from it, builds its fields and buttons, and implements run(): it reads
-// the run settings into the session's RunControl and calls runProgram with its model's executor
-// and a QtMachineHost over itself, then emits runFinished.
+// A model window derives from it, builds its fields and buttons, and implements run(): it
+// prepares its model, calls runModel with the model's executor, and emits runFinished.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +14,7 @@
 
 namespace lumor {
 
+class ModelExecutor;
 class ProtocolWindow;
 class Session;
 
@@ -45,6 +45,10 @@ class ModelWindow : public QWidget, public RunWindow {
   protected:
     // Clears the run request; call at the beginning of run().
     void takeRunRequest() { runRequested_ = false; }
+    // The body of run(): the run settings read into the session's RunControl (pauses of speedMs),
+    // the entered program run in the model through a host over this window, and the single-step
+    // setting kept as the run left it ("Abbruch" in the question switches it off).
+    void runModel(ModelExecutor& model, int speedMs);
     void toggleProtocol();  // "Protokoll"
     void closeButton();     // "Schließen"
     void storeGeometry();

@@ -625,16 +625,7 @@ void NxtWindow::run() {
     model_.amounts = movementAmounts(s.settings.nxtMoves);
     clearPaintArea();
 
-    RunControl& control = s.control;
-    control.speedMs = delay_->value();
-    control.singleStep = s.settings.singleStep;
-    control.animation = s.settings.animation;
-    control.showProtocol = s.settings.protocol;
-    control.pauses = true;
-    QtMachineHost host(*this, protocol_);
-    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions(), commands_);
-    s.settings.singleStep = control.singleStep;
+    runModel(commands_, delay_->value());
     emit runFinished();
 }
 

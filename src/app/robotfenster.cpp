@@ -305,18 +305,9 @@ void RobotWindow::run() {
     takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running || editing_ != Editing::None) return;
-    RunControl& control = s.control;
-    control.speedMs = speed();
-    control.singleStep = s.settings.singleStep;
-    control.animation = s.settings.animation;
-    control.showProtocol = s.settings.protocol;
-    control.pauses = true;
     analyseAction_->setChecked(world_.analyse);
-    QtMachineHost host(*this, protocol_);
-    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions(), world_);
+    runModel(world_, speed());
     prepared_ = true;
-    s.settings.singleStep = control.singleStep;
     storeSettings();
     emit runFinished();
 }

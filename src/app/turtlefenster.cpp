@@ -275,20 +275,11 @@ void TurtleWindow::run() {
     takeRunRequest();
     Session& s = session_;
     if (!s.matrices.programEntered || s.control.running || recordingWait_) return;
-    RunControl& control = s.control;
-    control.speedMs = speed();
-    control.singleStep = s.settings.singleStep;
-    control.animation = s.settings.animation;
-    control.showProtocol = s.settings.protocol;
-    control.pauses = true;
     world_->codingFile = s.settings.turtleCodingFile;
     world_->textsIntoDrawing = s.settings.textsIntoDrawing;
     world_->setPaintSize(paint_->width(), paint_->height());
-    QtMachineHost host(*this, protocol_);
-    runProgram(s.machineContext(), s.state, s.translator().program(), host, control, s.lists,
-               s.translator().switches(), s.displayOptions(), *world_);
+    runModel(*world_, speed());
     s.settings.turtleCodingFile = world_->codingFile;
-    s.settings.singleStep = control.singleStep;
     emit runFinished();
 }
 
