@@ -68,26 +68,12 @@ HomunculusWord homunculusWordOf(std::string_view word) {
 
 }  // namespace
 
-void HomunculusWorld::report(const WorldFileStatus& status) {
-    if (!status.ok() && !status.message.empty() && view) view->fileMessage(status.message);
-}
-
 bool HomunculusWorld::readMaze(const std::string& programFolder) {
-    const WorldFileStatus status = readMazeFile(programFolder, mazeFile, maze);
-    report(status);
-    return status.ok();
+    return reportWorldFile(view, readMazeFile(programFolder, mazeFile, maze));
 }
 
 bool HomunculusWorld::readCoding(const std::string& programFolder) {
-    const WorldFileStatus status = readCodingFieldFile(programFolder, codingFile, coding);
-    report(status);
-    return status.ok();
-}
-
-std::string HomunculusWorld::parameterText(const RunContext& run) const {
-    const ModelParams& params = *run.machine.params;
-    return std::string(trim(
-        bitsToDisplay(vectorToBits(run.state.param1, params.matrixSize), params.displayAlphabet)));
+    return reportWorldFile(view, readCodingFieldFile(programFolder, codingFile, coding));
 }
 
 void HomunculusWorld::runStarted(RunContext& run) {
@@ -116,8 +102,7 @@ void HomunculusWorld::runStarted(RunContext& run) {
 }
 
 std::string HomunculusWorld::endLine(RunContext& run, std::int64_t) {
-    return std::to_string(static_cast<std::uint16_t>(run.state.cycles)) + " " +
-           run.lists.caption(kHomunculusStepsCaption);
+    return stepsEndLine(run, kHomunculusStepsCaption);
 }
 
 void HomunculusWorld::runEnded(RunContext&) {

@@ -29,6 +29,7 @@
 #include "worlds/kodierfeld.h"
 #include "worlds/robotfeld.h"
 #include "worlds/weltdateien.h"
+#include "worlds/weltmodell.h"
 
 namespace lumor {
 
@@ -83,18 +84,12 @@ Vector bringForward(const Vector& v, int n, int homunculi, int k);
 Vector suppressOthers(const Vector& v, int n, int homunculi, int k);
 
 // What the Homunkulus window does for the world; every call is optional.
-class HomunculusView {
+class HomunculusView : public WorldView {
   public:
-    virtual ~HomunculusView() = default;
-    // The picture changed: the maze was drawn or homunculi were drawn over it.
-    virtual void pictureChanged() {}
     // The maze or coding-field file name changed.
     virtual void namesChanged() {}
     // The run square: yellow while running, purple otherwise.
     virtual void runningChanged(bool running) { (void)running; }
-    virtual void captionChanged(const std::string& caption) { (void)caption; }
-    // A world file could not be read or written: the message box.
-    virtual void fileMessage(const std::string& message) { (void)message; }
 };
 
 class HomunculusWorld : public ModelExecutor {
@@ -161,9 +156,6 @@ class HomunculusWorld : public ModelExecutor {
     bool readCoding(const std::string& programFolder);
 
   private:
-    void report(const WorldFileStatus& status);
-    std::string parameterText(const RunContext& run) const;
-
     CodeAllocator& codes_;
     RobotField shown_;
     std::vector<HomunculusMark> marks_;

@@ -66,27 +66,18 @@ std::string RobotWorld::worldFileName(std::string_view text, std::string_view ex
     return withExtension(std::string(kWorldFolder) + std::string(trim(text)), extension);
 }
 
-void RobotWorld::report(const WorldFileStatus& status) {
-    if (!status.ok() && !status.message.empty() && view) view->fileMessage(status.message);
-}
-
 bool RobotWorld::readField(const std::string& programFolder) {
-    const WorldFileStatus status = readFieldFile(programFolder, fieldFile, originalField);
-    report(status);
-    return status.ok();
+    return reportWorldFile(view, readFieldFile(programFolder, fieldFile, originalField));
 }
 
 bool RobotWorld::readPath(const std::string& programFolder) {
     const WorldFileStatus status = readPathFile(programFolder, pathFile, learnPath);
     if (status.outcome == FileOutcome::BadHeader) pathFile.clear();
-    report(status);
-    return status.ok();
+    return reportWorldFile(view, status);
 }
 
 bool RobotWorld::readCoding(const std::string& programFolder) {
-    const WorldFileStatus status = readCodingFieldFile(programFolder, codingFile, coding);
-    report(status);
-    return status.ok();
+    return reportWorldFile(view, readCodingFieldFile(programFolder, codingFile, coding));
 }
 
 void RobotWorld::drawDirectionCodes(RunContext& run) {
@@ -150,18 +141,11 @@ void RobotWorld::stepDone(RunContext& run) {
 }
 
 std::string RobotWorld::endLine(RunContext& run, std::int64_t) {
-    return std::to_string(static_cast<std::uint16_t>(run.state.cycles)) + " " +
-           run.lists.caption(kRobotStepsCaption);
+    return stepsEndLine(run, kRobotStepsCaption);
 }
 
 void RobotWorld::runEnded(RunContext&) {
     if (view) view->runningChanged(false);
-}
-
-std::string RobotWorld::parameterText(const RunContext& run) const {
-    const ModelParams& params = *run.machine.params;
-    return std::string(trim(
-        bitsToDisplay(vectorToBits(run.state.param1, params.matrixSize), params.displayAlphabet)));
 }
 
 void RobotWorld::execute(RunContext& run) {

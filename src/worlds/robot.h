@@ -30,6 +30,7 @@
 #include "worlds/kodierfeld.h"
 #include "worlds/robotfeld.h"
 #include "worlds/weltdateien.h"
+#include "worlds/weltmodell.h"
 
 namespace lumor {
 
@@ -62,22 +63,16 @@ struct AnalysisEntry {
 inline constexpr int kMaxAnalysisEntries = 1000;
 
 // What the Robot's window does for the world; every call is optional.
-class RobotView {
+class RobotView : public WorldView {
   public:
-    virtual ~RobotView() = default;
-    // The picture changed: a field was shown or a mark drawn.
-    virtual void pictureChanged() {}
     // The field, path or coding-field file name changed.
     virtual void namesChanged() {}
     // The run square: yellow while the machine runs (a run or a path query), purple otherwise.
     virtual void runningChanged(bool running) { (void)running; }
-    virtual void captionChanged(const std::string& caption) { (void)caption; }
     // The long-term matrix learnt a step of a path; its view follows when it is shown.
     virtual void longTermLearnt() {}
     // The long-term matrix answered in the path query; its view follows when animation is on.
     virtual void longTermRecalled() {}
-    // A world file could not be read or written: the message box.
-    virtual void fileMessage(const std::string& message) { (void)message; }
 };
 
 class RobotWorld : public ModelExecutor {
@@ -177,10 +172,8 @@ class RobotWorld : public ModelExecutor {
     static std::string worldFileName(std::string_view text, std::string_view extension);
 
   private:
-    void report(const WorldFileStatus& status);
     void learnStep(RunContext& run, int digit);  // senses the original field and learns the step
     void drawDirectionCodes(RunContext& run);
-    std::string parameterText(const RunContext& run) const;
 
     CodeAllocator& codes_;
     RobotField shown_;

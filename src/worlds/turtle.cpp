@@ -412,15 +412,8 @@ void TurtleWorld::note(const std::string& line) {
     notes_.flush();
 }
 
-std::string TurtleWorld::parameterText(const RunContext& run) const {
-    const ModelParams& params = *run.machine.params;
-    return std::string(trim(
-        bitsToDisplay(vectorToBits(run.state.param1, params.matrixSize), params.displayAlphabet)));
-}
-
 void TurtleWorld::readCoding(const std::string& programFolder) {
-    const WorldFileStatus status = readCodingFieldFile(programFolder, codingFile, coding);
-    if (!status.ok() && !status.message.empty() && view) view->fileMessage(status.message);
+    reportWorldFile(view, readCodingFieldFile(programFolder, codingFile, coding));
 }
 
 void TurtleWorld::runStarted(RunContext& run) {
@@ -448,8 +441,7 @@ void TurtleWorld::runStarted(RunContext& run) {
 }
 
 std::string TurtleWorld::endLine(RunContext& run, std::int64_t) {
-    return std::to_string(static_cast<std::uint16_t>(run.state.cycles)) + " " +
-           run.lists.caption(kTurtleStepsCaption);
+    return stepsEndLine(run, kTurtleStepsCaption);
 }
 
 void TurtleWorld::runEnded(RunContext&) {

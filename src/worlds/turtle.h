@@ -30,6 +30,7 @@
 #include "worlds/farbenundformen.h"
 #include "worlds/kodierfeld.h"
 #include "worlds/turtlelernen.h"
+#include "worlds/weltmodell.h"
 
 namespace lumor {
 
@@ -46,14 +47,10 @@ inline constexpr int kHeadlessPaintHeight = 600;
 inline constexpr int kTurtleStepsCaption = 450;
 
 // What the Turtle's window does for the world; every call is optional.
-class TurtleView {
+class TurtleView : public WorldView {
   public:
-    virtual ~TurtleView() = default;
-    // The shown picture changed (a mark or a text drawn, the picture cleared or replaced).
-    virtual void pictureChanged() {}
     // Position, heading or pen changed: the position panel follows.
     virtual void turtleChanged() {}
-    virtual void captionChanged(const std::string& caption) { (void)caption; }
     // A drawing was loaded: the paint area takes its size.
     virtual void paintSizeChanged(int width, int height) {
         (void)width;
@@ -61,8 +58,6 @@ class TurtleView {
     }
     // A recording for "hoere" starts (true) or ends (false).
     virtual void recordingChanged(bool on) { (void)on; }
-    // A world file could not be read: the message box.
-    virtual void fileMessage(const std::string& message) { (void)message; }
 };
 
 // The random environment under the turtle: 800 × 600 feature values, [column 1..800][row 1..600].
@@ -148,7 +143,6 @@ class TurtleWorld : public ModelExecutor {
 
   private:
     void note(const std::string& line);
-    std::string parameterText(const RunContext& run) const;
     void readCoding(const std::string& programFolder);
 
     SpeechFile& speech_;
