@@ -82,14 +82,9 @@ PairWindow::~PairWindow() = default;
 
 void PairWindow::buildMenus() {
     auto add = [this](QMenu* menu, const char* name, int caption, auto slot) {
-        QAction* action = menu->addAction(QString());
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
-        captioned_.emplace_back(action, caption);
-        return action;
+        return captions_.entry(menu, name, caption, this, slot);
     };
-    QMenu* data = menuBar()->addMenu(QString());
-    captioned_.emplace_back(data->menuAction(), 151);
+    QMenu* data = captions_.menu(menuBar(), 151);
     add(data, "neu", 152, [this] { addRow(); });
     add(data, "loeschen", 153, [this] { deleteRow(); });
     add(data, "allesloeschen", 154, [this] { deleteAll(); });
@@ -98,8 +93,7 @@ void PairWindow::buildMenus() {
     add(data, "sichernals", 156, [this] { saveAs(); });
     data->addSeparator();
     add(data, "schliessen", 157, [this] { close(); });
-    QMenu* enter = menuBar()->addMenu(QString());
-    captioned_.emplace_back(enter->menuAction(), 158);
+    QMenu* enter = captions_.menu(menuBar(), 158);
     add(enter, "insrom", 159, [this] { enterIntoRom(); });
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("paarmenue"));
@@ -109,8 +103,7 @@ void PairWindow::buildMenus() {
 
 void PairWindow::applyCaptions() {
     setWindowTitle(toQt(session_.lists.caption(150)));
-    for (const auto& [action, number] : captioned_)
-        action->setText(toQt(session_.lists.caption(number)));
+    captions_.apply(session_.lists);
     table_->setHorizontalHeaderLabels(
         {toQt(session_.lists.caption(162)), toQt(session_.lists.caption(163))});
 }

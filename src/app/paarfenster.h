@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menuebeschriftung.h"
 #include "app/rueckfragen.h"
 #include "rom/paardatei.h"
 
@@ -86,7 +87,7 @@ class PairWindow : public QMainWindow {
     QMenu* popup_ = nullptr;
     FileNamePanel* namePanel_ = nullptr;
     QLabel* changedPanel_ = nullptr;
-    std::vector<std::pair<QAction*, int>> captioned_;
+    MenuCaptions captions_;
 };
 
 }  // namespace lumor

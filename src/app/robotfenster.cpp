@@ -183,21 +183,16 @@ RobotWindow::RobotWindow(Session& session, ProtocolWindow& protocol, QWidget* pa
 void RobotWindow::buildMenus() {
     auto add = [this](QMenu* menu, const char* name, int caption, auto slot,
                       QKeySequence keys = {}) {
-        QAction* action = menu->addAction(QString());
-        action->setObjectName(QLatin1String(name));
+        QAction* action = captions_.entry(menu, name, caption, this, slot);
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, slot);
-        captioned_.emplace_back(action, caption);
         return action;
     };
-    simulationMenu_ = menuBar_->addMenu(QString());
-    captioned_.emplace_back(simulationMenu_->menuAction(), 402);
+    simulationMenu_ = captions_.menu(menuBar_, 402);
     add(
         simulationMenu_, "menustart", 403, [this] { run(); }, Qt::Key_F9);
     add(simulationMenu_, "menuschliessen", 404, [this] { closeButton(); });
 
-    fieldMenu_ = menuBar_->addMenu(QString());
-    captioned_.emplace_back(fieldMenu_->menuAction(), 405);
+    fieldMenu_ = captions_.menu(menuBar_, 405);
     const auto ctrl = Qt::CTRL;
     const auto ctrlShift = Qt::CTRL | Qt::SHIFT;
     add(
@@ -218,8 +213,7 @@ void RobotWindow::buildMenus() {
     add(
         fieldMenu_, "unterschiede", 413, [this] { world_.showDifferences(); }, ctrl | Qt::Key_D);
 
-    pathMenu_ = menuBar_->addMenu(QString());
-    captioned_.emplace_back(pathMenu_->menuAction(), 414);
+    pathMenu_ = captions_.menu(menuBar_, 414);
     add(
         pathMenu_, "wegneu", 415, [this] { newPath(); }, ctrlShift | Qt::Key_N);
     add(
@@ -248,7 +242,7 @@ void RobotWindow::buildMenus() {
     analyseAction_->setObjectName(QStringLiteral("analyse"));
     analyseAction_->setCheckable(true);
     analyseAction_->setChecked(world_.analyse);
-    captioned_.emplace_back(analyseAction_, 422);
+    captions_.keep(analyseAction_, 422);
     connect(analyseAction_, &QAction::triggered, this, [this](bool on) {
         world_.analyse = on;
         if (on) world_.analysisLog.clear();
@@ -258,7 +252,7 @@ void RobotWindow::buildMenus() {
 
 void RobotWindow::applyCaptions() {
     const LanguageLists& lists = session_.lists;
-    for (const auto& [action, number] : captioned_) action->setText(toQt(lists.caption(number)));
+    captions_.apply(lists);
     start_->setText(toQt(lists.caption(423)));
     stop_->setText(toQt(lists.caption(424)));
     protocolButton_->setText(toQt(lists.caption(425)));

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/menuebeschriftung.h"
 #include "app/modellfenster.h"
 #include "worlds/robot.h"
 
@@ -125,7 +126,7 @@ class RobotWindow : public ModelWindow, public RobotView {
     QMenu* pathMenu_ = nullptr;
     CodingFieldMenu* codingMenu_ = nullptr;
     QAction* analyseAction_ = nullptr;
-    std::vector<std::pair<QAction*, int>> captioned_;
+    MenuCaptions captions_;
     FieldArea* area_ = nullptr;
     FieldEditor* editor_ = nullptr;
     QWidget* controls_ = nullptr;

@@ -92,14 +92,9 @@ RomWindow::~RomWindow() {
 
 void RomWindow::buildMenus() {
     auto add = [this](QMenu* menu, const char* name, int caption, auto slot) {
-        QAction* action = menu->addAction(QString());
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
-        if (caption) captioned_.emplace_back(action, caption);
-        return action;
+        return captions_.entry(menu, name, caption, this, slot);
     };
-    QMenu* rom = menuBar()->addMenu(QString());
-    captioned_.emplace_back(rom->menuAction(), 141);
+    QMenu* rom = captions_.menu(menuBar(), 141);
     add(rom, "speichern", 142, [this] { save(); });
     add(rom, "laden", 370, [this] { load(); });
     rom->addSeparator();
@@ -107,16 +102,14 @@ void RomWindow::buildMenus() {
     add(rom, "fuellen", 371, [this] { fillAll(); });
     rom->addSeparator();
     add(rom, "schliessen", 144, [this] { close(); });
-    QMenu* learn = menuBar()->addMenu(QString());
-    captioned_.emplace_back(learn->menuAction(), 145);
+    QMenu* learn = captions_.menu(menuBar(), 145);
     add(learn, "paare", 146, [this] { showPairs(); })->setShortcut(Qt::Key_F10);
     add(learn, "lerndatei", 147, [this] { learnFile(); })->setShortcut(Qt::Key_F11);
 }
 
 void RomWindow::applyCaptions() {
     setWindowTitle(QLatin1Char(' ') + toQt(session_.lists.caption(141)) + QLatin1Char(' '));
-    for (const auto& [action, number] : captioned_)
-        action->setText(toQt(session_.lists.caption(number)));
+    captions_.apply(session_.lists);
     if (pairs_) pairs_->applyCaptions();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/menuebeschriftung.h"
 #include "app/rueckfragen.h"
 #include "rom/lerndatei.h"
 #include "rom/paardatei.h"
@@ -89,7 +90,7 @@ class RomWindow : public QMainWindow {
     QLabel* changedPanel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::unique_ptr<PairWindow> pairs_;
-    std::vector<std::pair<QAction*, int>> captioned_;
+    MenuCaptions captions_;
 };
 
 }  // namespace lumor

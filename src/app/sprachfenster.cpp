@@ -105,24 +105,18 @@ SpeechWindow::~SpeechWindow() = default;
 
 void SpeechWindow::buildMenus() {
     auto add = [this](QMenu* menu, const char* name, int caption, auto slot) {
-        QAction* action = menu->addAction(QString());
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
-        if (caption) captioned_.emplace_back(action, caption);
-        return action;
+        return captions_.entry(menu, name, caption, this, slot);
     };
-    QMenu* file = menuBar()->addMenu(QString());
-    captioned_.emplace_back(file->menuAction(), 381);
+    QMenu* file = captions_.menu(menuBar(), 381);
     add(file, "oeffnen", 382, [this] { open(); })->setShortcut(Qt::CTRL | Qt::Key_O);
     add(file, "schliessen", 383, [this] { close(); });
 
-    QMenu* view = menuBar()->addMenu(QString());
-    captioned_.emplace_back(view->menuAction(), 384);
+    QMenu* view = captions_.menu(menuBar(), 384);
     add(view, "zuruecksetzen", 385, [this] { resetView(); })->setShortcut(Qt::Key_F5);
     add(view, "fft", 386, [this] { showSpectrum(); })->setShortcut(Qt::Key_F6);
     QMenu* chunks = view->addMenu(QString());
     chunks->setObjectName(QStringLiteral("chunksize"));
-    captioned_.emplace_back(chunks->menuAction(), 387);
+    captions_.keep(chunks->menuAction(), 387);
     auto* chunkGroup = new QActionGroup(this);
     const Qt::Key chunkKeys[] = {Qt::Key_E, Qt::Key_Z, Qt::Key_F, Qt::Key_T};
     for (std::size_t i = 0; i < std::size(kChunkSizes); ++i) {
@@ -137,7 +131,7 @@ void SpeechWindow::buildMenus() {
     }
     QMenu* stripes = view->addMenu(QString());
     stripes->setObjectName(QStringLiteral("anzahlstreifen"));
-    captioned_.emplace_back(stripes->menuAction(), 388);
+    captions_.keep(stripes->menuAction(), 388);
     auto* stripeGroup = new QActionGroup(this);
     for (int count : kStripeCounts) {
         QAction* a = stripes->addAction(QString::number(count));
@@ -153,8 +147,7 @@ void SpeechWindow::buildMenus() {
 
 void SpeechWindow::applyCaptions() {
     setWindowTitle(toQt(session_.lists.caption(380)));
-    for (const auto& [action, number] : captioned_)
-        action->setText(toQt(session_.lists.caption(number)));
+    captions_.apply(session_.lists);
 }
 
 SpeechPlace SpeechWindow::place() const {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/menuebeschriftung.h"
 #include "app/rueckfragen.h"
 #include "sound/sprachdatei.h"
 #include "sound/tongeraet.h"
@@ -87,7 +88,7 @@ class SpeechWindow : public QMainWindow {
     QScrollBar* waveScroll_ = nullptr;
     QScrollBar* spectrumScroll_ = nullptr;
     bool settingScroll_ = false;
-    std::vector<std::pair<QAction*, int>> captioned_;
+    MenuCaptions captions_;
 };
 
 }  // namespace lumor
