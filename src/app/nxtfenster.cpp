@@ -160,10 +160,6 @@ void NxtWindow::installDefaultDialogs() {
 }
 
 void NxtWindow::buildMenus() {
-    const auto captioned = [this](QAction* action, int number) {
-        captioned_.emplace_back(action, number);
-        return action;
-    };
     const auto entry = [this](QMenu* menu, const QString& text, auto slot) {
         QAction* a = menu->addAction(text);
         connect(a, &QAction::triggered, this, slot);
@@ -171,13 +167,13 @@ void NxtWindow::buildMenus() {
     };
 
     QMenu* program = menuBar_->addMenu(QString());
-    captioned(program->menuAction(), 551);
-    captioned(entry(program, QString(), &NxtWindow::run), 552)->setShortcut(Qt::Key_F9);
-    captioned(entry(program, QString(), &NxtWindow::closeButton), 553);
+    captions_.keep(program->menuAction(), 551);
+    captions_.keep(entry(program, QString(), &NxtWindow::run), 552)->setShortcut(Qt::Key_F9);
+    captions_.keep(entry(program, QString(), &NxtWindow::closeButton), 553);
 
     QMenu* robot = menuBar_->addMenu(QString());
     robot->setObjectName(QStringLiteral("roboter"));
-    captioned(robot->menuAction(), 554);
+    captions_.keep(robot->menuAction(), 554);
     const struct {
         const char* text;
         Movement movement;
@@ -206,7 +202,7 @@ void NxtWindow::buildMenus() {
     connect(robot->addAction(QStringLiteral("quinquiliere")), &QAction::triggered, this,
             [this] { model_.quinquiliere(); });
     robot->actions().back()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    noStopAction_ = captioned(robot->addAction(QString()), 564);
+    noStopAction_ = captions_.keep(robot->addAction(QString()), 564);
     noStopAction_->setCheckable(true);
     connect(noStopAction_, &QAction::triggered, this, [this](bool on) { model_.setNoStop(on); });
     connect(robot->addAction(QStringLiteral("umkehren")), &QAction::triggered, this,
@@ -223,20 +219,20 @@ void NxtWindow::buildMenus() {
     halt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(halt, &QAction::triggered, this, [this] { movementFromMenu(Movement::Halt); });
     robot->addSeparator();
-    captioned(entry(robot, QString(), &NxtWindow::uploadMotionPrograms), 562)
+    captions_.keep(entry(robot, QString(), &NxtWindow::uploadMotionPrograms), 562)
         ->setObjectName(QStringLiteral("nbchochladen"));
-    captioned(entry(robot, QString(), &NxtWindow::showBattery), 563);
+    captions_.keep(entry(robot, QString(), &NxtWindow::showBattery), 563);
     portMenu_ = robot->addMenu(QString());
-    captioned(portMenu_->menuAction(), 560);
+    captions_.keep(portMenu_->menuAction(), 560);
     connect(portMenu_, &QMenu::aboutToShow, this, &NxtWindow::refreshPortChecks);
 
     QMenu* direct = menuBar_->addMenu(QString());
     direct->setObjectName(QStringLiteral("nxtdirectcommands"));
-    captioned(direct->menuAction(), 555);
+    captions_.keep(direct->menuAction(), 555);
     commandWindows_->fillMenu(*direct);
 
     QMenu* bridge = menuBar_->addMenu(QString());
-    captioned(bridge->menuAction(), 556);
+    captions_.keep(bridge->menuAction(), 556);
     const auto mailbox = [this] {
         Mailbox box(session_.programFolder());
         box.wait = [this](int ms) { waitResponsive(ms); };
@@ -263,26 +259,29 @@ void NxtWindow::buildMenus() {
 
     QMenu* extras = menuBar_->addMenu(QString());
     extras->setObjectName(QStringLiteral("extras"));
-    captioned(extras->menuAction(), 557);
-    captioned(entry(extras, QString(), &NxtWindow::showMotorSettings), 565);
+    captions_.keep(extras->menuAction(), 557);
+    captions_.keep(entry(extras, QString(), &NxtWindow::showMotorSettings), 565);
     QMenu* calibration = extras->addMenu(QString());
-    captioned(calibration->menuAction(), 566);
-    connect(captioned(calibration->addAction(QString()), 567), &QAction::triggered, this,
+    captions_.keep(calibration->menuAction(), 566);
+    connect(captions_.keep(calibration->addAction(QString()), 567), &QAction::triggered, this,
             [this] { calibrate(true); });
-    connect(captioned(calibration->addAction(QString()), 568), &QAction::triggered, this,
+    connect(captions_.keep(calibration->addAction(QString()), 568), &QAction::triggered, this,
             [this] { calibrate(false); });
     QMenu* sheets = extras->addMenu(QString());
-    captioned(sheets->menuAction(), 569);
-    connect(captioned(sheets->addAction(QString()), 570), &QAction::triggered, this,
+    captions_.keep(sheets->menuAction(), 569);
+    connect(captions_.keep(sheets->addAction(QString()), 570), &QAction::triggered, this,
             [this] { printCalibration(false); });
-    connect(captioned(sheets->addAction(QString()), 571), &QAction::triggered, this,
+    connect(captions_.keep(sheets->addAction(QString()), 571), &QAction::triggered, this,
             [this] { printCalibration(true); });
     QMenu* paper = extras->addMenu(QString());
-    captioned(paper->menuAction(), 572);
-    captioned(entry(paper, QString(), &NxtWindow::newRandomField), 573);
-    captioned(entry(paper, QString(), &NxtWindow::loadRandomField), 574)->setShortcut(Qt::Key_F3);
-    captioned(entry(paper, QString(), &NxtWindow::showRandomField), 575)->setShortcut(Qt::Key_F5);
-    captioned(entry(paper, QString(), &NxtWindow::printRandomField), 576)->setShortcut(Qt::Key_F6);
+    captions_.keep(paper->menuAction(), 572);
+    captions_.keep(entry(paper, QString(), &NxtWindow::newRandomField), 573);
+    captions_.keep(entry(paper, QString(), &NxtWindow::loadRandomField), 574)
+        ->setShortcut(Qt::Key_F3);
+    captions_.keep(entry(paper, QString(), &NxtWindow::showRandomField), 575)
+        ->setShortcut(Qt::Key_F5);
+    captions_.keep(entry(paper, QString(), &NxtWindow::printRandomField), 576)
+        ->setShortcut(Qt::Key_F6);
 }
 
 QString NxtWindow::mailboxReport(bool ok) {
@@ -291,7 +290,7 @@ QString NxtWindow::mailboxReport(bool ok) {
 
 void NxtWindow::applyCaptions() {
     const LanguageLists& lists = session_.lists;
-    for (const auto& [action, number] : captioned_) action->setText(toQt(lists.caption(number)));
+    captions_.apply(lists);
     delayLabel_->setText(toQt(lists.caption(577)));
     portLabel_->setText(toQt(lists.caption(578)));
     replyLabel_->setText(toQt(lists.caption(579)));

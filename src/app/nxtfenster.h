@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/menuebeschriftung.h"
 #include "app/modellfenster.h"
 #include "nxt/nbchochladen.h"
 #include "nxt/nxt.h"
@@ -136,7 +137,7 @@ class NxtWindow : public ModelWindow {
     std::unique_ptr<NxtCommandWindows> commandWindows_;
 
     QMenuBar* menuBar_ = nullptr;
-    std::vector<std::pair<QAction*, int>> captioned_;
+    MenuCaptions captions_;
     QAction* noStopAction_ = nullptr;
     std::vector<QAction*> portActions_;
     QMenu* portMenu_ = nullptr;
