@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/erkennung.h"
-#include "core/testordner.h"
-#include "core/textdatei.h"
-#include "machine/eintragen.h"
-#include "machine/maschinenumgebung.h"
+#include "worlds/weltumgebung.h"
 
 namespace lumor {
 namespace {
 
-std::string bundled(const std::string& relative) {
-    return readFileBytes(std::string(LUMOR_PROGRAM_FOLDER) + "/" + relative).value_or("");
-}
+using test::bundled;
 
 const std::string& homunculusModel() {
     static const std::string model = bundled("modelle/homunkulus.txt");
@@ -28,27 +23,12 @@ Vector positions(int from, int to) {
 
 // The bundled Homunkulus model (N = 1024, merkmale = 16, three homunculi) over a scratch program
 // folder holding the bundled maze and coding field.
-struct HomunculusFixture : test::MachineFixture {
-    HomunculusFixture() : MachineFixture(homunculusModel().c_str()) {
-        for (const char* name : {"irrgarten1.irr.txt", "kodierfeld1.kod.txt"})
-            folder.write(std::string("felderundwege/") + name,
-                         bundled(std::string("felderundwege/") + name));
-        context.programFolder = folder.str() + "/";
-        control.pauses = false;
-        matrices.programEntered = true;
-    }
-    RunContext runContext() { return {context, state, host, control, lists}; }
-    void start() {
-        startRun(context, state, ProgramTable{});
-        RunContext run = runContext();
-        world.runStarted(run);
-    }
-    void word(const std::string& w, const Vector& param1 = {}) {
-        state.word = w;
-        state.param1 = param1;
-        RunContext run = runContext();
-        world.execute(run);
-    }
+struct HomunculusFixture : test::WorldFixture {
+    HomunculusFixture()
+        : WorldFixture(homunculusModel(),
+                       {"felderundwege/irrgarten1.irr.txt", "felderundwege/kodierfeld1.kod.txt"}) {}
+    void start() { startIn(world); }
+    void word(const std::string& w, const Vector& param1 = {}) { wordIn(world, w, param1); }
     // Declares the eight direction words as the program's variables.
     void declareDirections() {
         translate("var nord, nordwest, west, suedwest, sued, suedost, ost, nordost");
@@ -58,20 +38,13 @@ struct HomunculusFixture : test::MachineFixture {
         return variableCodeOf(name, translator->variables().entries());
     }
     const std::vector<std::string>& runProgram(std::string_view program) {
-        translate(program);
-        context.variables = &translator->variables();
-        enterProgram(matrices, translator->program(), params.matrixSize);
-        result = lumor::runProgram(context, state, translator->program(), host, control, lists,
-                                   translator->switches(), display, world);
-        return host.lines;
+        return runIn(world, program);
     }
     std::pair<int, int> at(int k) const {
         const Homunculus& h = world.homunculi[static_cast<std::size_t>(k - 1)];
         return {h.x, h.y};
     }
-    int n() const { return params.matrixSize; }
 
-    test::ScratchFolder folder;
     HomunculusWorld world{codes};
 };
 

@@ -6,17 +6,12 @@
 
 #include "core/assoziativmatrizen.h"
 #include "core/kodierung.h"
-#include "core/testordner.h"
-#include "core/textdatei.h"
-#include "machine/eintragen.h"
-#include "machine/maschinenumgebung.h"
+#include "worlds/weltumgebung.h"
 
 namespace lumor {
 namespace {
 
-std::string bundled(const std::string& relative) {
-    return readFileBytes(std::string(LUMOR_PROGRAM_FOLDER) + "/" + relative).value_or("");
-}
+using test::bundled;
 
 const std::string& robotModel() {
     static const std::string model = bundled("modelle/robot.txt");
@@ -25,39 +20,16 @@ const std::string& robotModel() {
 
 // The bundled Robot model over a scratch program folder holding the bundled field and coding
 // field; words are carried out one by one, or programs run through the one run loop.
-struct RobotFixture : test::MachineFixture {
-    RobotFixture() : MachineFixture(robotModel().c_str()) {
-        for (const char* name : {"feld1.fld.txt", "kodierfeld1.kod.txt"})
-            folder.write(std::string("felderundwege/") + name,
-                         bundled(std::string("felderundwege/") + name));
-        context.programFolder = folder.str() + "/";
-        control.pauses = false;
-        matrices.programEntered = true;
-    }
-    RunContext runContext() { return {context, state, host, control, lists}; }
-    // Starts a run of nothing: the world's run start alone.
-    void start() {
-        startRun(context, state, ProgramTable{});
-        RunContext run = runContext();
-        world.runStarted(run);
-    }
-    void word(const std::string& w, const Vector& param1 = {}) {
-        state.word = w;
-        state.param1 = param1;
-        RunContext run = runContext();
-        world.execute(run);
-    }
+struct RobotFixture : test::WorldFixture {
+    RobotFixture()
+        : WorldFixture(robotModel(),
+                       {"felderundwege/feld1.fld.txt", "felderundwege/kodierfeld1.kod.txt"}) {}
+    void start() { startIn(world); }
+    void word(const std::string& w, const Vector& param1 = {}) { wordIn(world, w, param1); }
     const std::vector<std::string>& runProgram(std::string_view program) {
-        translate(program);
-        context.variables = &translator->variables();
-        enterProgram(matrices, translator->program(), params.matrixSize);
-        result = lumor::runProgram(context, state, translator->program(), host, control, lists,
-                                   translator->switches(), display, world);
-        return host.lines;
+        return runIn(world, program);
     }
-    int n() const { return params.matrixSize; }
 
-    test::ScratchFolder folder;
     RobotWorld world{codes};
 };
 

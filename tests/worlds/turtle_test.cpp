@@ -8,24 +8,19 @@
 
 #include "core/assoziativmatrizen.h"
 #include "core/kodierung.h"
-#include "core/testordner.h"
-#include "core/textdatei.h"
 #include "core/texte.h"
-#include "machine/eintragen.h"
-#include "machine/maschinenumgebung.h"
 #include "programmordnerkopie.h"
 #include "sitzung/kommandozeile.h"
 #include "sound/stummgeraet.h"
 #include "sound/wavdatei.h"
+#include "worlds/weltumgebung.h"
 
 namespace lumor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string bundled(const std::string& relative) {
-    return readFileBytes(std::string(LUMOR_PROGRAM_FOLDER) + "/" + relative).value_or("");
-}
+using test::bundled;
 
 const std::string& turtleModel() {
     static const std::string model = bundled("modelle/turtle.txt");
@@ -41,48 +36,28 @@ class ListeningDevice : public SilentSoundDevice {
 
 // The bundled Turtle model over a scratch program folder; words are carried out one by one, or
 // programs run through the one run loop.
-struct TurtleFixture : test::MachineFixture {
-    TurtleFixture() : MachineFixture(turtleModel().c_str()) {
-        folder.write("felderundwege/turtlekodierfeld.kod.txt",
-                     bundled("felderundwege/turtlekodierfeld.kod.txt"));
-        folder.write("wavs/hust.wav", bundled("wavs/hust.wav"));
+struct TurtleFixture : test::WorldFixture {
+    TurtleFixture()
+        : WorldFixture(turtleModel(), {"felderundwege/turtlekodierfeld.kod.txt", "wavs/hust.wav"}) {
         fs::create_directories(folder.path() / "bmps");
         fs::create_directories(folder.path() / "programme");
-        context.programFolder = folder.str() + "/";
-        control.pauses = false;
-        matrices.programEntered = true;
     }
-    RunContext runContext() { return {context, state, host, control, lists}; }
-    void start() {
-        startRun(context, state, ProgramTable{});
-        RunContext run = runContext();
-        world.runStarted(run);
-    }
+    void start() { startIn(world); }
     void word(const std::string& w, const std::string& text = {}) {
-        state.word = w;
-        state.param1 = text.empty() ? Vector{} : encodeDisplayText(n(), alphabet(), text);
-        RunContext run = runContext();
-        world.execute(run);
+        wordIn(world, w, text.empty() ? Vector{} : encodeDisplayText(n(), alphabet(), text));
     }
     void words(const std::string& w, int times) {
         for (int i = 0; i < times; ++i) word(w);
     }
     const std::vector<std::string>& runProgram(std::string_view program) {
-        translate(program);
-        context.variables = &translator->variables();
-        enterProgram(matrices, translator->program(), params.matrixSize);
-        result = lumor::runProgram(context, state, translator->program(), host, control, lists,
-                                   translator->switches(), display, world);
-        return host.lines;
+        return runIn(world, program);
     }
     QColor planeAt(int x, int y) const { return QColor(world.plane().pixel(x, y)); }
-    int n() const { return params.matrixSize; }
     const std::string& alphabet() const { return params.displayAlphabet; }
     Vector textCode(const std::string& text) const {
         return encodeDisplayText(n(), alphabet(), text);
     }
 
-    test::ScratchFolder folder;
     SpeechFile speech;
     ListeningDevice sound;
     TurtleWorld world{speech, sound};
