@@ -35,12 +35,33 @@ bool stillDecoded(const MachineContext& c, const RunState& s) {
     return s.command.sameAs(s.decodedCommand, c.params->matrixSize);
 }
 
+// The index of x's command word without a run's prepared codes.
+int plainIndexOf(const MachineContext& c, const Vector& x) {
+    const auto word = commandWordOf(x, *c.commands, *c.params);
+    return word ? c.commands->indexOf(*word) : 0;
+}
+
 // The index of C's command word: through the run's prepared codes when there are some.
 int indexOf(const MachineContext& c, const RunState& s) {
     if (stillDecoded(c, s)) return s.decodedIndex;
-    if (s.recogniser) return s.recogniser->indexOf(s.command);
-    const auto word = commandWordOf(s.command, *c.commands, *c.params);
-    return word ? c.commands->indexOf(*word) : 0;
+    return s.recogniser ? s.recogniser->indexOf(s.command) : plainIndexOf(c, s.command);
+}
+
+// Decodes C through the run's prepared codes, guessing first the command that followed the
+// previous one last time, and remembers this one as the guess after the previous one.
+int decodeGuessing(RunState& s) {
+    const auto codes = static_cast<std::size_t>(s.recogniser->entries()) + 1;
+    if (s.followedBy.size() != codes) {
+        // New prepared codes: the previous command's code belongs to none of them.
+        s.followedBy.assign(codes, 0);
+        s.decodedCode = 0;
+    }
+    const auto before = static_cast<std::size_t>(s.decodedCode);
+    const CommandRecogniser::Decoded decoded =
+        s.recogniser->decode(s.command, s.followedBy[before]);
+    s.followedBy[before] = decoded.code;
+    s.decodedCode = decoded.code;
+    return decoded.index;
 }
 
 CommonCommand commandOf(const MachineContext& c, const RunState& s) {
@@ -96,19 +117,11 @@ void fetch(const MachineContext& c, RunState& s) {
     ask(kParam2Matrix, s.param2, ignored);
     const int previous = s.decodedIndex;
     int index = 0;
-    const auto before = static_cast<std::size_t>(s.decodedCode);
-    s.decodedCode = 0;
     if (s.recogniser) {
-        const auto codes = static_cast<std::size_t>(s.recogniser->entries()) + 1;
-        if (s.followedBy.size() != codes) s.followedBy.assign(codes, 0);
-        const CommandRecogniser::Decoded decoded =
-            s.recogniser->decode(s.command, s.followedBy[before < codes ? before : 0]);
-        if (before < codes) s.followedBy[before] = decoded.code;
-        index = decoded.index;
-        s.decodedCode = decoded.code;
+        index = decodeGuessing(s);
     } else {
-        const auto word = commandWordOf(s.command, *c.commands, *c.params);
-        index = word ? c.commands->indexOf(*word) : 0;
+        s.decodedCode = 0;
+        index = plainIndexOf(c, s.command);
     }
     if (!s.decodedCode) s.decodedCommand.copyFrom(s.command, c.params->matrixSize);
     s.decodedIndex = index;
