@@ -46,17 +46,7 @@ class Durovu9Window : public ModelWindow {
     void cycleFetched(const RunState& state) override { showCycle(state); }
     bool wantsCommandLine() override { return static_cast<bool>(showRunningLine); }
     void outputChanged(const RunState& state) override { showOutput(state); }
-    void matrixViewsDue(bool endOfRun) override {
-        if (repaintViews) repaintViews(endOfRun);
-    }
-    void runMessage(const std::string& message) override {
-        if (showMessage) showMessage(message);
-    }
 
-    // Repaints the matrix views during animated runs (false) and at the end of a run (true).
-    std::function<void(bool endOfRun)> repaintViews;
-    // Shows a message of the run (a data file that failed) in the main window's message panel.
-    std::function<void(const std::string& message)> showMessage;
     // Shows the program line of the command line that runs; 0 at the end of a run. Called for
     // every cycle in single steps and in slow runs, a few times a second in fast ones.
     std::function<void(int commandLine)> showRunningLine;

@@ -75,12 +75,6 @@ class HomunculusWindow : public ModelWindow, public HomunculusView {
     MazeArea* mazeArea() const { return area_; }
 
     // RunWindow: what the run shows here.
-    void matrixViewsDue(bool endOfRun) override {
-        if (repaintViews) repaintViews(endOfRun);
-    }
-    void runMessage(const std::string& message) override {
-        if (showMessage) showMessage(message);
-    }
     void askContinue(const std::string& text) override;
 
     // HomunculusView: the world changed.
@@ -90,8 +84,6 @@ class HomunculusWindow : public ModelWindow, public HomunculusView {
     void captionChanged(const std::string& caption) override;
     void fileMessage(const std::string& message) override;
 
-    std::function<void(bool endOfRun)> repaintViews;
-    std::function<void(const std::string& message)> showMessage;
     // Replaces the continue prompt (tests answer through a function of their own).
     std::function<void(const std::string& text)> continuePrompt;
 

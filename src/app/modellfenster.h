@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "app/fensterwirt.h"
 
@@ -36,6 +37,18 @@ class ModelWindow : public QWidget, public RunWindow {
     // a function of their own). "Abbruch" switches the setting off at once.
     StepAnswer askSingleStep() override;
     void setSingleStepPrompt(std::function<StepAnswer()> prompt);
+
+    // Repaints the matrix views during animated runs (false) and at the end of a run (true).
+    std::function<void(bool endOfRun)> repaintViews;
+    // Shows a message of a run or of a world (a file that failed) where the main window wants it.
+    std::function<void(const std::string& message)> showMessage;
+    // The run's host reaches the main window through these.
+    void matrixViewsDue(bool endOfRun) override {
+        if (repaintViews) repaintViews(endOfRun);
+    }
+    void runMessage(const std::string& message) override {
+        if (showMessage) showMessage(message);
+    }
 
   signals:
     void runFinished();

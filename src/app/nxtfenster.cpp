@@ -628,14 +628,6 @@ void NxtWindow::run() {
     emit runFinished();
 }
 
-void NxtWindow::matrixViewsDue(bool endOfRun) {
-    if (repaintViews) repaintViews(endOfRun);
-}
-
-void NxtWindow::runMessage(const std::string& message) {
-    if (showMessage) showMessage(message);
-}
-
 void NxtWindow::askContinue(const std::string& text) {
     askToContinue(this, toQt(text), session_.settings, session_.lists);
 }

@@ -101,14 +101,7 @@ class NxtWindow : public ModelWindow {
     // 600 dpi on A4.
     static std::unique_ptr<QPrinter> paperPrinter();
 
-    // Repaints the matrix views during animated runs and at the end of runs; shows a message
-    // of the run in the main window's panel.
-    std::function<void(bool endOfRun)> repaintViews;
-    std::function<void(const std::string&)> showMessage;
-
     // RunWindow
-    void matrixViewsDue(bool endOfRun) override;
-    void runMessage(const std::string& message) override;
     void askContinue(const std::string& text) override;
 
   protected:

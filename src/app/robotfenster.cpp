@@ -561,14 +561,6 @@ void RobotWindow::queryPath() {
     matrixViewsDue(true);
 }
 
-void RobotWindow::matrixViewsDue(bool endOfRun) {
-    if (repaintViews) repaintViews(endOfRun);
-}
-
-void RobotWindow::runMessage(const std::string& message) {
-    if (showMessage) showMessage(message);
-}
-
 void RobotWindow::askContinue(const std::string& text) {
     if (continuePrompt_)
         continuePrompt_(toQt(text));

@@ -72,14 +72,7 @@ class RobotWindow : public ModelWindow, public RobotView {
     void queryPath();
     void finishEditing();  // "Fertig"
 
-    // Repaints the matrix views during animated runs and at the end of runs; shows a message
-    // of the run in the main window's panel.
-    std::function<void(bool endOfRun)> repaintViews;
-    std::function<void(const std::string&)> showMessage;
-
     // RunWindow
-    void matrixViewsDue(bool endOfRun) override;
-    void runMessage(const std::string& message) override;
     void askContinue(const std::string& text) override;
     // RobotView
     void pictureChanged() override;

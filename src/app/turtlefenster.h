@@ -49,18 +49,7 @@ class TurtleWindow : public ModelWindow, public TurtleView {
 
     // Shows the speech window with the current speech file ("Anzeige" > "Sprachdatei").
     std::function<void()> showSpeechWindow;
-    // Repaints the matrix views during animated runs (false) and at the end of a run (true).
-    std::function<void(bool endOfRun)> repaintViews;
-    // A message the user can act upon (a file that could not be read).
-    std::function<void(const std::string& message)> showMessage;
-
-    // The run's host reaches the window through these.
-    void matrixViewsDue(bool endOfRun) override {
-        if (repaintViews) repaintViews(endOfRun);
-    }
-    void runMessage(const std::string& message) override {
-        if (showMessage) showMessage(message);
-    }
+    // The run's host reaches the window through this.
     void askContinue(const std::string& text) override;
 
     // The world tells what changed.
