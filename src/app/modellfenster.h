@@ -1,6 +1,7 @@
-// What every model window shares (" Durovu 9", " Robot", and the Turtle, Homunkulus and NXT
-// windows to come): the main window's run request, which the window carries out when it is
-// activated; "Stopp", "Protokoll" and "Schließen"; the single-step question of its runs; and its
+// What every model window shares (" Durovu 9", " Robot", " Turtle-Grafik", Homunkulus and NXT):
+// the main window's run request, which the window carries out when it is activated; "Stopp",
+// "Protokoll" and "Schließen"; the run with the settings' run control; the single-step question
+// of its runs; the matrix-view repaints and messages a run passes to the main window; and its
 // place in the settings under its window number.
 //
 // A model window derives from it, builds its fields and buttons, and implements run(): it
